@@ -1,0 +1,132 @@
+#include "ads/SDKManager.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "core/GameSettings.h"
+#include "engine/core/GameObject.h"
+#include "engine/util/Log.h"
+
+BW_REGISTER_COMPONENT(SDKManager);
+
+SDKManager* SDKManager::ins = nullptr;
+
+namespace {
+constexpr const char* kPlatformTag = "[OrvaneSdk]";
+}
+
+void SDKManager::Deserialize(const nlohmann::json& j) {
+    Component::Deserialize(j);
+    logGAEvent = j.value("logGAEvent", logGAEvent);
+}
+
+void SDKManager::OnDestroy() {
+    if (ins == this) ins = nullptr;
+}
+
+void SDKManager::Init() {
+    ins = this;
+    // The analytics switch is a player setting; the scene value is only the starting point.
+    logGAEvent = GameSettings::Get().logGAEvent;
+    orvaneSDK = engine::Platform::GetClass(kPlatformClass);
+    if (!orvaneSDK) engine::Log::Error("{} platform class {} is not available", kPlatformTag, kPlatformClass);
+    // This object lives for the whole run: it is a child of the start scene, which is never unloaded.
+}
+
+void SDKManager::LogPlatform(const std::string& label) { engine::Log::Error("{} {}", kPlatformTag, label); }
+
+void SDKManager::Call(const std::string& method, const std::vector<engine::PlatformArg>& args) {
+    if (orvaneSDK) orvaneSDK->CallStatic(method, args);
+}
+
+bool SDKManager::ShowInterstitialAds(CallBack<> callBack) {
+    interstitialCallBack = std::move(callBack);
+    Call("showFullScreen", {});
+    LogPlatform("展示插屏");
+    return true;
+}
+
+void SDKManager::ShowInterstitialAdsImage() { Call("showFullScreen", {GameSettings::Get().imagePlacementId}); }
+
+bool SDKManager::ShowRewardedAds(CallBack<> callBack, CallBack<> failCallBack) {
+    rewardedCallBack = std::move(callBack);
+    rewardFailCallBack = std::move(failCallBack);
+    LogPlatform("展示激励视频");
+    Call("showRewardVideo", {});
+    return true;
+}
+
+void SDKManager::ShowFeedInterstitial(const std::string& feedID, int closeRatio, int maskRatio) {
+    LogPlatform("展示原生插屏");
+    Call("showInterstitialFeed", {feedID, 3, 0, 0, closeRatio, maskRatio});
+}
+
+void SDKManager::ShowFeedBanner(int closeRatio) {
+    LogPlatform("展示原生横幅");
+    Call("showBannerFeed", {1, 0, 0, closeRatio});
+}
+
+void SDKManager::HideFeedBanner() {
+    LogPlatform("关闭原生横幅");
+    Call("removeBannerFeed", {});
+}
+
+void SDKManager::ShowBanner() {
+    LogPlatform("展示横幅");
+    Call("showBanner", {});
+}
+
+void SDKManager::HideBanner() {
+    LogPlatform("移除横幅");
+    Call("removeBanner", {});
+}
+
+void SDKManager::ShowLargeFeed() {
+    LogPlatform("展示原生大图");
+    Call("showLargeFeed", {0, 0, 0});
+}
+
+void SDKManager::InterstitialAdsCallBack() {
+    LogPlatform("接收插屏回调");
+    if (interstitialCallBack) {
+        auto cb = std::move(interstitialCallBack);
+        interstitialCallBack = nullptr;
+        cb();
+    }
+}
+
+void SDKManager::RewardedAdsCallBack() {
+    LogPlatform("接收激励成功回调");
+    auto cb = std::move(rewardedCallBack);
+    rewardedCallBack = nullptr;  // cleared in every case; a stored failure action stays
+    if (cb) cb();
+}
+
+void SDKManager::RewardedAdsFailCallBack() {
+    LogPlatform("接收激励失败回调");
+    auto cb = std::move(rewardFailCallBack);
+    rewardFailCallBack = nullptr;
+    if (cb) cb();
+}
+
+bool SDKManager::ReceiveMessage(const std::string& method, const std::string&) {
+    if (method == "InterstitialAdsCallBack") InterstitialAdsCallBack();
+    else if (method == "RewardedAdsCallBack") RewardedAdsCallBack();
+    else if (method == "RewardedAdsFailCallBack") RewardedAdsFailCallBack();
+    else return false;
+    return true;
+}
+
+void SDKManager::GAEvent(const std::string& eventName) {
+    if (logGAEvent) engine::Log::Error("GA埋点: " + eventName);
+}
+
+void SDKManager::GAEvent(const std::string& eventName, float value) {
+    if (logGAEvent) engine::Log::Error(fmt::format("GA埋点: {} 参数: {}", eventName, value));
+}
+
+std::string SDKManager::GetGAIntString(int value) {
+    if (value < 10) return "00" + std::to_string(value);
+    if (value < 100) return "0" + std::to_string(value);
+    return std::to_string(value);
+}

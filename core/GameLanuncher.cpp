@@ -1,0 +1,139 @@
+#include "core/GameLanuncher.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ads/BMSService.h"
+#include "ads/SDKManager.h"
+#include "core/GameService.h"
+#include "core/GameSettings.h"
+#include "data/ConfigService.h"
+#include "data/ItemService.h"
+#include "data/LanguageService.h"
+#include "data/SkinServices.h"
+#include "data/UserDataService.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraFollow.h"
+#include "guide/GuideService.h"
+#include "ui/TurntableService.h"
+#include "ui/UI_LoadingMenu.h"
+#include "world/MapService.h"
+
+GameLanuncher* GameLanuncher::ins = nullptr;
+
+void GameLanuncher::Deserialize(const nlohmann::json& j) {
+    Component::Deserialize(j);
+    language = static_cast<Language>(j.value("language", static_cast<int>(language)));
+    sdkManagerPath_ = j.value("sDKManager", sdkManagerPath_);
+    loadingMenuPath_ = j.value("loadingMenu", loadingMenuPath_);
+    cameraPath_ = j.value("mainCamera", cameraPath_);
+}
+
+void GameLanuncher::Awake() {
+    ins = this;
+    engine::Log::Error("该版本为纯净安卓");
+    engine::Engine::Get().time.targetFrameRate = 60;
+    // The text language is a player setting; the scene value is the fallback.
+    if (GameSettings::Get().language) language = *GameSettings::Get().language;
+
+    engine::Scene& scene = engine::Engine::Get().scene;
+    if (auto* obj = scene.Find(sdkManagerPath_)) sDKManager = obj->GetComponent<SDKManager>();
+    if (sDKManager) sDKManager->Init();
+    else engine::Log::Error("start scene has no {}", sdkManagerPath_);
+
+    if (auto* cam = scene.Find(cameraPath_)) {
+        mainCamera = cam->GetComponent<engine::Camera>();
+        cameraFollow = cam->GetComponent<engine::CameraFollow>();
+    }
+    globalEvent = &GlobalEvent::Ins();
+
+    InitAllBase([this] { StartAllBase(); });
+
+    if (auto* obj = scene.Find(loadingMenuPath_)) loadingMenu = obj->GetComponent<UI_LoadingMenu>();
+    if (loadingMenu) loadingMenu->Init();
+}
+
+void GameLanuncher::OnDestroy() {
+    asyncLoadCheck.Dispose();
+    if (ins == this) ins = nullptr;
+}
+
+template <class T>
+void GameLanuncher::AddService() {
+    auto service = std::make_unique<T>();
+    T* raw = service.get();
+    engine::Log::Info(std::string("初始化服务: ") + T::kClassName);
+    servicesByName_[T::kClassName] = raw;
+    services_.push_back(std::move(service));
+    raw->Init();  // registered before its Init runs
+}
+
+void GameLanuncher::InitAllBase(std::function<void()> done) {
+    completion_ = std::move(done);
+    asyncLoadedStream = std::make_unique<engine::Subject<bool>>();
+    allProgramLoadDone = false;
+    services_.clear();
+    servicesByName_.clear();
+
+    // The fixed order of the services; Init and OnStart both follow it.
+    AddService<BMSService>();
+    AddService<ConfigService>();
+    AddService<GameService>();
+    AddService<GuideService>();
+    AddService<ItemService>();
+    AddService<LanguageService>();
+    AddService<MapService>();
+    AddService<SkinServices>();
+    AddService<TurntableService>();
+    AddService<UserDataService>();
+
+    managers_.clear();
+    managersByName_.clear();
+    for (ManagerBase* m : engine::Engine::Get().scene.root()->GetComponentsInChildren<ManagerBase>(true)) {
+        m->Init();
+        engine::Log::Info("初始化管理器: " + m->ClassName());
+        if (managersByName_.count(m->ClassName())) {
+            engine::Log::Error("管理器重复: {}", m->ClassName());
+            continue;
+        }
+        managersByName_[m->ClassName()] = m;  // registered after its Init has run
+        managers_.push_back(m);
+    }
+
+    asyncLoadCheck = engine::Engine::Get().scheduler.EveryFrame([this] { CheckAsyncLoad(); });
+}
+
+void GameLanuncher::CheckAsyncLoad() {
+    serviceAsyncLoadDoneCount = 0;
+    managerAsyncLoadDoneCount = 0;
+    for (auto& s : services_) serviceAsyncLoadDoneCount += s->asyncLoadDone ? 1 : 0;
+    for (auto* m : managers_) managerAsyncLoadDoneCount += m->asyncLoadDone ? 1 : 0;
+    int total = static_cast<int>(services_.size() + managers_.size());
+    int done = serviceAsyncLoadDoneCount + managerAsyncLoadDoneCount;
+    baseLoadingProgress = total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 1.0f;
+    if (done >= total) {
+        engine::Log::Error("所有服务/管理器的异步加载完成");
+        if (completion_) completion_();
+        allProgramLoadDone = true;
+        asyncLoadedStream->OnNext(true);
+        asyncLoadCheck.Dispose();  // completion happens exactly once
+    }
+}
+
+void GameLanuncher::StartAllBase() {
+    for (auto& s : services_) s->OnStart();
+    for (auto* m : managers_) m->OnStart();
+}
+
+void GameLanuncher::CaemraToTarget(engine::Vec2 position) {
+    if (cameraFollow) cameraFollow->MoveTo(position);
+}
+
+void GameLanuncher::SetCameraNumericBoundaries(float top, float bottom) {
+    if (!cameraFollow) return;
+    auto* b = cameraFollow->numericBoundaries();
+    if (!b) return;
+    b->topBoundary = top;
+    b->bottomBoundary = bottom;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Settings of the program, with their defaults in one place. Read from settings.json in the data
+// directory and from the command line; nothing else hard-codes these values.
+#include <optional>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "core/Language.h"
+
+enum class AdStandInMode { Success, Fail, Never, Window };
+
+struct GameSettings {
+    // The text language; unset keeps the start scene's value.
+    std::optional<Language> language;
+    // Remote ad configuration: with no host the fetch is skipped and the defaults are in force.
+    std::string configHost;
+    std::string productCode = "blockwalker";
+    int configConnectTimeoutMs = 3000;
+    int configTotalTimeoutMs = 5000;
+    // Key of the ownership notice cipher (32 bytes for AES-256).
+    std::string cipherKey = "Bw7qL2xN9vR4tY6uK1mZ3cF8hJ5sD0gA";
+    // Placement identifier of the image interstitial.
+    std::string imagePlacementId = "5f3c9a1e7b2d4c6e8a0f1b3d5c7e9a2b";
+    // How the stand-in for the phone's advertising service answers.
+    AdStandInMode adMode = AdStandInMode::Success;
+    float adWindowSeconds = 5.0f;
+    bool logGAEvent = true;
+    // Offer the tutorial to a new player (new records start with it finished).
+    bool tutorial = false;
+    // Window.
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    std::string fontEnglish = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string fontChinese = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+    static GameSettings& Get();
+    // Applies the fields present in a JSON object; unknown or ill-typed fields are logged and skipped.
+    void Apply(const nlohmann::json& j);
+    nlohmann::json ToJson() const;
+};
+
+const char* AdStandInModeName(AdStandInMode m);
+std::optional<AdStandInMode> ParseAdStandInMode(const std::string& s);

@@ -1,0 +1,102 @@
+#pragma once
+// The process-wide event bus: one listener per event, replaced on registration, called at once inside
+// the publisher's call. A listener whose owner has been destroyed is never called.
+#include <any>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+
+#include "core/CallBack.h"
+#include "engine/core/Ref.h"
+
+enum class eGlobalEvent : int32_t {
+    PlayerJump = 0,
+    PlayerMove = 1,
+    PlayerStop = 2,
+    PlayerAttack = 3,
+    PlayerInputContent = 4,
+    PlayerSleep = 5,
+    PlayerEdibleItem = 6,
+    PlayerIgniteTNT = 7,
+    CheckPlayerWeapon = 8,
+    ReSetMap = 9,
+    UI_GameProcessing_UpdateItem = 10,
+    UI_GameProcessing_UpdatePlayerHPShow = 11,
+    UI_GameProcessing_UpdateSleepButtonActive = 12,
+    UI_GameProcessing_UpdateIgniteTNTButtonActive = 13,
+    UI_Packer_UpdateGiftButtonState = 14,
+    UI_Packer_UpdateItems = 15,
+    UI_GameProcessing_UpdateGuideFinger = 16,
+    UI_GameProcessing_PlayerInputActive = 17,
+    UI_GameProcessing_ReStartLevelTreasureCloseTime = 18,
+};
+constexpr int kGlobalEventCount = 19;
+
+const char* EventName(eGlobalEvent e);
+
+// Raised when an event is published with arguments that its listener does not take.
+class EventShapeError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+class GlobalEvent {
+public:
+    static GlobalEvent& Ins();
+    // Drops the instance; the next Ins() makes a new empty bus (tests, restarts).
+    static void ResetInstance();
+
+    // Stores the listener under the event's name, replacing any earlier one. `cover` has no effect.
+    // `owner`, when given, is the listener's owner: once it is destroyed the listener is skipped.
+    template <class... Args>
+    void AddListen(eGlobalEvent type, CallBack<Args...> callBack, bool cover = false, engine::LifeToken owner = {}) {
+        (void)cover;
+        Entry e;
+        e.fn = std::move(callBack);
+        e.shape = &typeid(CallBack<Args...>);
+        e.hasOwner = !owner.expired();
+        e.owner = std::move(owner);
+        allEventDic[EventName(type)] = std::move(e);
+    }
+    void AddEvent(eGlobalEvent type, CallBack<> callBack, engine::LifeToken owner = {}) {
+        AddListen<>(type, std::move(callBack), false, std::move(owner));
+    }
+    template <class T>
+    void AddEvent(eGlobalEvent type, CallBack<T> callBack, bool cover = false, engine::LifeToken owner = {}) {
+        (void)cover;
+        AddListen<T>(type, std::move(callBack), false, std::move(owner));
+    }
+    template <class T, class Y>
+    void AddEvent(eGlobalEvent type, CallBack<T, Y> callBack, bool cover = false, engine::LifeToken owner = {}) {
+        (void)cover;
+        AddListen<T, Y>(type, std::move(callBack), false, std::move(owner));
+    }
+
+    // Calls the stored listener with the arguments; nothing happens when there is none.
+    // Throws EventShapeError when the listener takes other arguments.
+    template <class... Args>
+    void ExecutionEvent(eGlobalEvent type, Args... args) {
+        auto it = allEventDic.find(EventName(type));
+        if (it == allEventDic.end()) return;
+        Entry& e = it->second;
+        if (e.hasOwner && e.owner.expired()) return;  // its owner is gone
+        using Fn = CallBack<std::decay_t<Args>...>;
+        if (*e.shape != typeid(Fn))
+            throw EventShapeError(std::string("event ") + EventName(type) + " published with arguments its listener does not take");
+        Fn fn = std::any_cast<Fn>(e.fn);  // a copy: the listener may replace itself while running
+        fn(args...);
+    }
+
+    bool HasListener(eGlobalEvent type) const { return allEventDic.count(EventName(type)) > 0; }
+
+private:
+    struct Entry {
+        std::any fn;
+        const std::type_info* shape = nullptr;
+        bool hasOwner = false;
+        engine::LifeToken owner;
+    };
+    std::map<std::string, Entry> allEventDic;
+};

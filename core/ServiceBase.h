@@ -1,0 +1,18 @@
+#pragma once
+// Base of every service: a plain object owned by the launcher's registry for the whole run.
+#include <string>
+
+class ServiceBase {
+public:
+    virtual ~ServiceBase() = default;
+    // True when constructed; a service that loads clears it in Init and sets it when done.
+    bool asyncLoadDone = true;
+    virtual void Init() {}
+    virtual void OnStart() {}
+    virtual std::string ClassName() const = 0;
+};
+
+// Gives a service or manager class its registry name (its plain class name).
+#define BW_CLASS_NAME(Name)                                        \
+    static constexpr const char* kClassName = #Name;               \
+    std::string ClassName() const override { return kClassName; }

@@ -1,0 +1,3 @@
+#include "creatures/PlayerManager.h"
+
+BW_REGISTER_COMPONENT(PlayerManager);

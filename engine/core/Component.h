@@ -1,0 +1,73 @@
+#pragma once
+// Base of every behaviour attached to a scene object. Owned by its object; destroyed with it at the
+// end of the frame. Template fields are applied through Deserialize before Awake.
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Stream.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    enum Tick : unsigned { kNone = 0, kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
+
+    Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+    virtual ~Component();
+
+    GameObject* gameObject() const { return owner_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // True while the owning object is active in the hierarchy and this component is enabled.
+    bool isActiveAndEnabled() const;
+    bool IsDestroying() const { return destroying_; }
+
+    // Timers and stream subscriptions started by this component; disposed when it is destroyed.
+    SubscriptionGroup& disposables() { return disposables_; }
+    LifeToken Life() const { return std::static_pointer_cast<const void>(shared_from_this()); }
+    std::shared_ptr<Component> SharedFromThis() { return shared_from_this(); }
+
+    // The type name under which templates refer to this component.
+    virtual std::string TypeName() const { return "Component"; }
+    virtual void Deserialize(const nlohmann::json& fields);
+    unsigned ticks() const { return ticks_; }
+
+protected:
+    // Subclasses opt in to per-frame calls in their constructor.
+    void SetTicks(unsigned t) { ticks_ = t; }
+
+public:
+    // Life cycle, called by the scene.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Named messages sent by the platform side (for example advertising answers). True when handled.
+    virtual bool ReceiveMessage(const std::string& method, const std::string& argument);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool destroying_ = false;
+    bool enableCalled_ = false;
+    unsigned ticks_ = kNone;
+    SubscriptionGroup disposables_;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/util/Log.h"
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+Engine::Engine(EngineConfig config)
+    : assets(config.assetRoot.empty() ? Assets::DefaultRoot() : std::filesystem::path(config.assetRoot)) {
+    previous_ = current_;
+    current_ = this;
+}
+
+Engine::~Engine() {
+    // Objects go first: their OnDestroy may still use timers and modules.
+    scene.Clear();
+    scheduler.Clear();
+    tweens.Clear();
+    modules_.clear();
+    if (current_ == this) current_ = previous_;
+}
+
+Engine& Engine::Get() {
+    if (!current_) {
+        Log::Error("no engine instance");
+        std::abort();
+    }
+    return *current_;
+}
+
+void Engine::Step(float realDeltaSeconds) {
+    float real = std::clamp(realDeltaSeconds, 0.0f, 1.0f);
+    time.unscaledDeltaTime = real;
+    time.deltaTime = std::min(real, Time::kMaximumDeltaTime) * std::max(time.timeScale, 0.0f);
+    time.unscaledTime += real;
+    time.time += time.deltaTime;
+
+    assets.Pump(time.unscaledTime);
+    scene.RunPendingStarts();
+
+    // Fixed steps on scaled time: a time scale of 0 runs none.
+    fixedAccumulator_ += time.deltaTime;
+    int steps = 0;
+    while (fixedAccumulator_ >= Time::kFixedDeltaTime - 1e-6 && steps < 8) {
+        fixedAccumulator_ -= Time::kFixedDeltaTime;
+        ++steps;
+        ++time.fixedStepCount;
+        scheduler.TickFixedStep();
+        scene.RunFixedUpdate();
+        for (auto& m : modules_) m->FixedStep(Time::kFixedDeltaTime);
+    }
+    if (steps == 8) fixedAccumulator_ = 0;  // spiral of death guard
+
+    scheduler.TickFrame(time.deltaTime, time.unscaledDeltaTime);
+    scene.RunUpdate();
+    for (auto& m : modules_) m->FrameUpdate();
+    tweens.Tick(time.deltaTime, time.unscaledDeltaTime);
+
+    scheduler.TickLateFrame();
+    scene.RunLateUpdate();
+    for (auto& m : modules_) m->LateUpdate();
+
+    scene.FlushDestroyed();
+    for (auto& m : modules_) m->EndOfFrame();
+    ++time.frameCount;
+}
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace engine {
+
+Input* Input::current_ = nullptr;
+
+Input::Input() {
+    previous_ = current_;
+    current_ = this;
+}
+Input::~Input() {
+    if (current_ == this) current_ = previous_;
+}
+
+namespace {
+const char* const kKeyNames[] = {
+    "unknown", "a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "p", "q", "r", "s",
+    "t", "u", "v", "w", "x", "y", "z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+    "space", "escape", "tab", "enter", "backspace", "left", "right", "up", "down", "shift", "ctrl", "alt",
+    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12", "delete", "home", "end"};
+static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
+}  // namespace
+
+Key KeyFromName(const std::string& name) {
+    std::string n = name;
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (n == "esc") n = "escape";
+    if (n == "return") n = "enter";
+    for (size_t i = 0; i < static_cast<size_t>(Key::Count); ++i)
+        if (n == kKeyNames[i]) return static_cast<Key>(i);
+    return Key::Unknown;
+}
+
+std::string KeyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
+
+void Input::BeginFrame() {
+    // Touches that ended last frame are gone; the rest rest unless they moved again.
+    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    for (auto& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = {};
+    }
+    for (const Touch& p : pendingTouches_) {
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == p.fingerId; });
+        if (p.phase == TouchPhase::Began) {
+            if (it != touches_.end()) touches_.erase(it);
+            touches_.push_back(p);
+        } else if (it != touches_.end()) {
+            it->deltaPosition = it->deltaPosition + (p.position - it->position);
+            it->position = p.position;
+            // A touch that began this frame stays Began even if it also moved or ended? It ends.
+            if (p.phase == TouchPhase::Ended || p.phase == TouchPhase::Canceled || it->phase != TouchPhase::Began)
+                it->phase = p.phase;
+        }
+    }
+    pendingTouches_.clear();
+    mouseDown_ = pendingDown_;
+    mouseUp_ = pendingUp_;
+    pendingDown_ = {};
+    pendingUp_ = {};
+    keysDown_ = pendKeysDown_;
+    keysUp_ = pendKeysUp_;
+    pendKeysDown_ = {};
+    pendKeysUp_ = {};
+    wheelFrame_ = wheel_;
+    wheel_ = 0;
+    textFrame_ = std::move(text_);
+    text_.clear();
+}
+
+void Input::FeedTouch(int fingerId, TouchPhase phase, Vec2 position) { pendingTouches_.push_back({fingerId, position, {}, phase}); }
+
+void Input::FeedMouseButton(int button, bool down, Vec2 position) {
+    mousePos_ = position;
+    if (button < 0 || button >= 3) return;
+    if (down && !mouse_[button]) pendingDown_[button] = true;
+    if (!down && mouse_[button]) pendingUp_[button] = true;
+    mouse_[button] = down;
+}
+
+void Input::FeedMouseMove(Vec2 position) { mousePos_ = position; }
+
+void Input::FeedKey(Key key, bool down) {
+    auto i = static_cast<size_t>(key);
+    if (key == Key::Unknown || i >= keys_.size()) return;
+    if (down && !keys_[i]) pendKeysDown_[i] = true;
+    if (!down && keys_[i]) pendKeysUp_[i] = true;
+    keys_[i] = down;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Input state of the current frame: touches, mouse, keyboard. Back ends feed it between frames;
+// tests and scripts feed it directly. Screen coordinates are pixels with the origin at the lower-left
+// corner of the screen and y pointing up.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    Vec2 deltaPosition;
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key {
+    Unknown, A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
+    Space, Escape, Tab, Enter, Backspace, Left, Right, Up, Down, LeftShift, LeftCtrl, LeftAlt,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Delete, Home, End,
+    Count
+};
+Key KeyFromName(const std::string& name);
+std::string KeyName(Key k);
+
+class Input {
+public:
+    static Input* Current() { return current_; }
+    Input();
+    ~Input();
+
+    // Frame boundary: ended touches leave, began ones become stationary, down/up edges clear.
+    void BeginFrame();
+
+    // Feeding (back ends, scripts, tests).
+    void FeedTouch(int fingerId, TouchPhase phase, Vec2 position);
+    void FeedMouseButton(int button, bool down, Vec2 position);
+    void FeedMouseMove(Vec2 position);
+    void FeedMouseWheel(float dy) { wheel_ += dy; }
+    void FeedKey(Key key, bool down);
+    void FeedText(const std::string& utf8) { text_ += utf8; }
+
+    // Queries.
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int i) const { return touches_[static_cast<size_t>(i)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+    bool GetMouseButton(int b) const { return b >= 0 && b < 3 && mouse_[b]; }
+    bool GetMouseButtonDown(int b) const { return b >= 0 && b < 3 && mouseDown_[b]; }
+    bool GetMouseButtonUp(int b) const { return b >= 0 && b < 3 && mouseUp_[b]; }
+    Vec2 mousePosition() const { return mousePos_; }
+    float mouseWheel() const { return wheelFrame_; }
+    bool GetKey(Key k) const { return keys_[static_cast<size_t>(k)]; }
+    bool GetKeyDown(Key k) const { return keysDown_[static_cast<size_t>(k)]; }
+    bool GetKeyUp(Key k) const { return keysUp_[static_cast<size_t>(k)]; }
+    const std::string& textInput() const { return textFrame_; }
+
+    // Whether a screen point lies over an interface element that takes pointer input (set by the UI).
+    std::function<bool(Vec2)> pointerOverUi;
+    bool IsPointerOverUI(Vec2 screenPos) const { return pointerOverUi && pointerOverUi(screenPos); }
+
+private:
+    static Input* current_;
+    Input* previous_ = nullptr;
+    std::vector<Touch> touches_;
+    std::vector<Touch> pendingTouches_;
+    std::array<bool, 3> mouse_{}, mouseDown_{}, mouseUp_{};
+    std::array<bool, 3> pendingDown_{}, pendingUp_{};
+    Vec2 mousePos_;
+    float wheel_ = 0, wheelFrame_ = 0;
+    std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
+    std::array<bool, static_cast<size_t>(Key::Count)> pendKeysDown_{}, pendKeysUp_{};
+    std::string text_, textFrame_;
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "ui/UI_LoadingMenu.h"
+
+BW_REGISTER_COMPONENT(UI_LoadingMenu);

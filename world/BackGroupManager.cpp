@@ -1,0 +1,3 @@
+#include "world/BackGroupManager.h"
+
+BW_REGISTER_COMPONENT(BackGroupManager);

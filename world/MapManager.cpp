@@ -1,0 +1,3 @@
+#include "world/MapManager.h"
+
+BW_REGISTER_COMPONENT(MapManager);
