@@ -24,9 +24,13 @@ bool IsBase64Char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
-const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+const unsigned char* Bytes(std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
 
 std::optional<std::string> Run(bool encrypt, std::string_view key, std::string_view input) {
     const char* what = encrypt ? "AES encrypt" : "AES decrypt";
@@ -43,8 +47,8 @@ std::optional<std::string> Run(bool encrypt, std::string_view key, std::string_v
         return std::nullopt;
     }
     std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter> context(EVP_CIPHER_CTX_new());
-    if (!context ||
-        EVP_CipherInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, Bytes(key), nullptr, encrypt ? 1 : 0) != 1) {
+    if (!context || EVP_CipherInit_ex(context.get(), EVP_aes_256_ecb(), nullptr, Bytes(key), nullptr,
+                                      encrypt ? 1 : 0) != 1) {
         Log::Error("{} failed: the cipher could not start", what);
         return std::nullopt;
     }
@@ -85,7 +89,8 @@ std::optional<std::string> Base64Decode(std::string_view text) {
         if (!IsSpace(c)) clean += c;
     if (clean.size() % 4 != 0 || clean.size() > MaxInput) return std::nullopt;
     std::size_t padding = 0;
-    while (padding < 2 && padding < clean.size() && clean[clean.size() - 1 - padding] == '=') ++padding;
+    while (padding < 2 && padding < clean.size() && clean[clean.size() - 1 - padding] == '=')
+        ++padding;
     for (std::size_t i = 0; i + padding < clean.size(); ++i)
         if (!IsBase64Char(clean[i])) return std::nullopt;
     if (clean.empty()) return std::string();

@@ -38,7 +38,9 @@ void DataDir::SetOverride(const std::filesystem::path& dir) {
     Override().dir = dir;
 }
 
-void DataDir::ClearOverride() { SetOverride({}); }
+void DataDir::ClearOverride() {
+    SetOverride({});
+}
 
 std::filesystem::path DataDir::Resolve() {
     std::filesystem::path dir;
@@ -53,6 +55,8 @@ std::filesystem::path DataDir::Resolve() {
     return dir;
 }
 
-std::filesystem::path DataDir::StorePath() { return Resolve() / StoreFileName; }
+std::filesystem::path DataDir::StorePath() {
+    return Resolve() / StoreFileName;
+}
 
 } // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 // Where the player's data lives: the --data-dir override, else $XDG_DATA_HOME/blockwalker, else
 // $HOME/.local/share/blockwalker. The folder is created when missing.
 class DataDir {
-public:
+  public:
     static void SetOverride(const std::filesystem::path& dir);
     static void ClearOverride();
 

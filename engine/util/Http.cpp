@@ -12,7 +12,7 @@ namespace {
 
 // curl_global_init is not thread-safe, so it runs once, from the first call, under the static guard.
 class CurlGlobal {
-public:
+  public:
     CurlGlobal() : code(curl_global_init(CURL_GLOBAL_DEFAULT)) {}
     ~CurlGlobal() {
         if (code == CURLE_OK) curl_global_cleanup();
@@ -36,7 +36,7 @@ std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* use
     std::size_t bytes = size * count;
     if (sink->body->size() + bytes > sink->limit) {
         sink->tooLarge = true;
-        return 0;  // makes curl stop with a write error
+        return 0; // makes curl stop with a write error
     }
     sink->body->append(data, bytes);
     return bytes;
@@ -55,7 +55,8 @@ std::string UrlEncode(std::string_view text) {
     for (char c : text) {
         auto byte = static_cast<unsigned char>(c);
         bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                          (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' || byte == '~';
+                          (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
+                          byte == '~';
         if (unreserved) {
             out += c;
         } else {

@@ -18,10 +18,10 @@ struct HttpOptions {
 };
 
 struct HttpResponse {
-    bool ok = false;    // a 2xx answer arrived in full
-    long status = 0;    // 0 when no answer arrived
+    bool ok = false; // a 2xx answer arrived in full
+    long status = 0; // 0 when no answer arrived
     std::string body;
-    std::string error;  // why ok is false
+    std::string error; // why ok is false
 };
 
 // A blocking GET over http or https (redirects followed, other schemes refused). Call it from a

@@ -19,7 +19,7 @@ using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 // Leaves a statement ready for the next use however the current one ends.
 class StatementUse {
-public:
+  public:
     explicit StatementUse(sqlite3_stmt* statement) : statement(statement) {}
     ~StatementUse() {
         sqlite3_reset(statement);
@@ -39,7 +39,7 @@ public:
         return text ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
     }
 
-private:
+  private:
     sqlite3_stmt* statement;
 };
 
@@ -164,7 +164,8 @@ struct KeyValueStore::Impl {
                         Prepare(remove, "DELETE FROM kv WHERE key = ?1", code, message) &&
                         Prepare(keys, "SELECT key FROM kv ORDER BY key", code, message) &&
                         Prepare(begin, "BEGIN IMMEDIATE", code, message) &&
-                        Prepare(commit, "COMMIT", code, message) && Prepare(rollback, "ROLLBACK", code, message);
+                        Prepare(commit, "COMMIT", code, message) &&
+                        Prepare(rollback, "ROLLBACK", code, message);
         if (!prepared) return (code & 0xff) == SQLITE_ERROR ? OpenResult::Unreadable : fail();
         // Switched only once the file proved readable, so a file set aside keeps its bytes.
         // WAL with synchronous=FULL: a commit is one append and one fsync, readers never see a torn
@@ -226,8 +227,8 @@ bool KeyValueStore::Open(const std::filesystem::path& path) {
     if (result == OpenResult::Unreadable) {
         std::filesystem::path moved;
         if (impl->SetAside(path, moved)) {
-            Log::Error("The store {} is unreadable ({}); kept it as {} and started a fresh one", path.string(),
-                       message, moved.string());
+            Log::Error("The store {} is unreadable ({}); kept it as {} and started a fresh one",
+                       path.string(), message, moved.string());
             result = impl->Connect(path.string(), false, message);
         }
     }
@@ -244,20 +245,29 @@ bool KeyValueStore::OpenInMemory() {
     return false;
 }
 
-void KeyValueStore::Close() { impl->Close(); }
+void KeyValueStore::Close() {
+    impl->Close();
+}
 
-bool KeyValueStore::IsOpen() const { return impl->db != nullptr; }
+bool KeyValueStore::IsOpen() const {
+    return impl->db != nullptr;
+}
 
-bool KeyValueStore::IsInMemory() const { return impl->inMemory; }
+bool KeyValueStore::IsInMemory() const {
+    return impl->inMemory;
+}
 
-const std::filesystem::path& KeyValueStore::Path() const { return impl->path; }
+const std::filesystem::path& KeyValueStore::Path() const {
+    return impl->path;
+}
 
 bool KeyValueStore::Has(std::string_view key) const {
     if (!impl->db) return false;
     StatementUse use(impl->get.get());
     if (!use.BindText(1, key)) return false;
     int code = use.Step();
-    if (code != SQLITE_ROW && code != SQLITE_DONE) Log::Error("Store read of {} failed: {}", key, impl->LastError());
+    if (code != SQLITE_ROW && code != SQLITE_DONE)
+        Log::Error("Store read of {} failed: {}", key, impl->LastError());
     return code == SQLITE_ROW;
 }
 
@@ -321,7 +331,8 @@ std::vector<std::string> KeyValueStore::Keys() const {
     if (!impl->db) return result;
     StatementUse use(impl->keys.get());
     int code;
-    while ((code = use.Step()) == SQLITE_ROW) result.push_back(use.ColumnText(0));
+    while ((code = use.Step()) == SQLITE_ROW)
+        result.push_back(use.ColumnText(0));
     if (code != SQLITE_DONE) Log::Error("Store key listing failed: {}", impl->LastError());
     return result;
 }

@@ -16,7 +16,7 @@ namespace engine {
 // database takes its place. When even that is impossible the store keeps working in memory for
 // the session, so the game runs on, and Open answers false.
 class KeyValueStore {
-public:
+  public:
     KeyValueStore();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -42,7 +42,7 @@ public:
     // All keys, sorted.
     std::vector<std::string> Keys() const;
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };

@@ -21,11 +21,16 @@ namespace {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return spdlog::level::debug;
-    case LogLevel::Info: return spdlog::level::info;
-    case LogLevel::Warn: return spdlog::level::warn;
-    case LogLevel::Error: return spdlog::level::err;
-    case LogLevel::Off: return spdlog::level::off;
+    case LogLevel::Debug:
+        return spdlog::level::debug;
+    case LogLevel::Info:
+        return spdlog::level::info;
+    case LogLevel::Warn:
+        return spdlog::level::warn;
+    case LogLevel::Error:
+        return spdlog::level::err;
+    case LogLevel::Off:
+        return spdlog::level::off;
     }
     return spdlog::level::info;
 }
@@ -65,14 +70,21 @@ void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
     state.logger->log(ToSpd(level), spdlog::string_view_t(text.data(), text.size()));
     std::lock_guard lock(state.capturesMutex);
-    for (LogCapture* capture : state.captures) capture->Append(level, text);
+    for (LogCapture* capture : state.captures)
+        capture->Append(level, text);
 }
 
-void Log::SetLevel(LogLevel level) { State().level = static_cast<int>(level); }
+void Log::SetLevel(LogLevel level) {
+    State().level = static_cast<int>(level);
+}
 
-LogLevel Log::GetLevel() { return static_cast<LogLevel>(State().level.load()); }
+LogLevel Log::GetLevel() {
+    return static_cast<LogLevel>(State().level.load());
+}
 
-bool Log::IsEnabled(LogLevel level) { return static_cast<int>(level) >= State().level.load(); }
+bool Log::IsEnabled(LogLevel level) {
+    return static_cast<int>(level) >= State().level.load();
+}
 
 void Log::SetConsoleEnabled(bool enabled) {
     State().console->set_level(enabled ? spdlog::level::trace : spdlog::level::off);
@@ -98,11 +110,16 @@ void Log::RemoveFileSinks() {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warn: return "warn";
-    case LogLevel::Error: return "error";
-    case LogLevel::Off: return "off";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warn:
+        return "warn";
+    case LogLevel::Error:
+        return "error";
+    case LogLevel::Off:
+        return "off";
     }
     return "?";
 }

@@ -18,7 +18,7 @@ enum class LogLevel { Debug, Info, Warn, Error, Off };
 // Plain-text overloads write the text as it stands, braces included; the overloads with arguments
 // format fmt-style and are checked at compile time.
 class Log {
-public:
+  public:
     static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warn(std::string_view text) { Write(LogLevel::Warn, text); }
@@ -58,7 +58,7 @@ public:
 
     static const char* LevelName(LogLevel level);
 
-private:
+  private:
     template <class... Args>
     static void Format(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
         if (!IsEnabled(level)) return;
@@ -76,7 +76,7 @@ struct LogLine {
 // Collects every line written while it is alive (from any thread), for tests to read back.
 // Captures may nest; each sees the lines written during its own lifetime.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -93,7 +93,7 @@ public:
     LogLine Last() const;
     void Clear();
 
-private:
+  private:
     friend class Log;
     void Append(LogLevel level, std::string_view text);
 

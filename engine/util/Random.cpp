@@ -20,7 +20,9 @@ MersenneRandom::MersenneRandom() : engine(std::random_device{}()) {}
 
 MersenneRandom::MersenneRandom(std::uint32_t seed) : engine(seed) {}
 
-void MersenneRandom::Seed(std::uint32_t seed) { engine.seed(seed); }
+void MersenneRandom::Seed(std::uint32_t seed) {
+    engine.seed(seed);
+}
 
 // Uniform in [0, bound) by rejection; std distributions differ between standard libraries.
 std::uint32_t MersenneRandom::Below(std::uint64_t bound) {
@@ -35,7 +37,8 @@ std::uint32_t MersenneRandom::Below(std::uint64_t bound) {
 
 int MersenneRandom::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    const std::uint64_t width = static_cast<std::uint64_t>(std::int64_t(maxExclusive) - std::int64_t(minInclusive));
+    const std::uint64_t width =
+        static_cast<std::uint64_t>(std::int64_t(maxExclusive) - std::int64_t(minInclusive));
     return static_cast<int>(std::int64_t(minInclusive) + std::int64_t(Below(width)));
 }
 
@@ -73,9 +76,13 @@ float ScriptedRandom::Range(float min, float maxInclusive) {
     return std::clamp(value, std::min(min, maxInclusive), std::max(min, maxInclusive));
 }
 
-float ScriptedRandom::Value() { return std::clamp(NextFloat(), 0.0f, 1.0f); }
+float ScriptedRandom::Value() {
+    return std::clamp(NextFloat(), 0.0f, 1.0f);
+}
 
-RandomSource& Random::Source() { return *Global(); }
+RandomSource& Random::Source() {
+    return *Global();
+}
 
 std::unique_ptr<RandomSource> Random::SetSource(std::unique_ptr<RandomSource> source) {
     if (!source) source = std::make_unique<MersenneRandom>();
@@ -86,6 +93,8 @@ std::unique_ptr<RandomSource> Random::SetSource(std::unique_ptr<RandomSource> so
 RandomScope::RandomScope(std::unique_ptr<RandomSource> source)
     : previous(Random::SetSource(std::move(source))) {}
 
-RandomScope::~RandomScope() { Random::SetSource(std::move(previous)); }
+RandomScope::~RandomScope() {
+    Random::SetSource(std::move(previous));
+}
 
 } // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 
 // Every random draw of the program goes through one of these, so tests can script the draws.
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     virtual int Range(int minInclusive, int maxExclusive) = 0;
@@ -22,8 +22,8 @@ public:
 // Mersenne twister with a portable mapping to ranges: the same seed gives the same draws on
 // every platform and standard library.
 class MersenneRandom : public RandomSource {
-public:
-    MersenneRandom();  // seeded from the system
+  public:
+    MersenneRandom(); // seeded from the system
     explicit MersenneRandom(std::uint32_t seed);
     void Seed(std::uint32_t seed);
 
@@ -31,7 +31,7 @@ public:
     float Range(float min, float maxInclusive) override;
     float Value() override;
 
-private:
+  private:
     std::uint32_t Below(std::uint64_t bound);
     std::mt19937 engine;
 };
@@ -41,7 +41,7 @@ private:
 // the end of a table; an empty integer range answers its minimum without using the queue, as the
 // real source does.
 class ScriptedRandom : public RandomSource {
-public:
+  public:
     ScriptedRandom() = default;
     ScriptedRandom(std::initializer_list<int> ints, std::initializer_list<float> floats = {});
 
@@ -56,7 +56,7 @@ public:
     float Range(float min, float maxInclusive) override;
     float Value() override;
 
-private:
+  private:
     float NextFloat();
     std::deque<int> ints;
     std::deque<float> floats;
@@ -66,25 +66,27 @@ private:
 
 // The program-wide source. Use from the main thread only.
 class Random {
-public:
+  public:
     static RandomSource& Source();
     // Installs the source (a fresh system-seeded one for null) and hands back the previous one.
     static std::unique_ptr<RandomSource> SetSource(std::unique_ptr<RandomSource> source);
 
-    static int Range(int minInclusive, int maxExclusive) { return Source().Range(minInclusive, maxExclusive); }
+    static int Range(int minInclusive, int maxExclusive) {
+        return Source().Range(minInclusive, maxExclusive);
+    }
     static float Range(float min, float maxInclusive) { return Source().Range(min, maxInclusive); }
     static float Value() { return Source().Value(); }
 };
 
 // Installs a source for the lifetime of the scope and puts the previous one back afterwards.
 class RandomScope {
-public:
+  public:
     explicit RandomScope(std::unique_ptr<RandomSource> source);
     ~RandomScope();
     RandomScope(const RandomScope&) = delete;
     RandomScope& operator=(const RandomScope&) = delete;
 
-private:
+  private:
     std::unique_ptr<RandomSource> previous;
 };
 

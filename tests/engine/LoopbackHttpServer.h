@@ -22,7 +22,7 @@
 namespace engine::testing {
 
 class LoopbackHttpServer {
-public:
+  public:
     struct Reply {
         int status = 200;
         std::string body;
@@ -44,7 +44,7 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;  // the system picks a free port
+        address.sin_port = 0; // the system picks a free port
         socklen_t length = sizeof address;
         if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
             ::listen(listener, 8) != 0 ||
@@ -94,7 +94,7 @@ public:
         return found;
     }
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
 
     bool Running() const { return !stopping && Clock::now() < deadline; }
@@ -134,8 +134,10 @@ private:
         }
         Reply reply = handler(target);
         const auto answerAt = Clock::now() + std::chrono::milliseconds(reply.delayMs);
-        while (Running() && Clock::now() < answerAt) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        std::string response = "HTTP/1.1 " + std::to_string(reply.status) + (reply.status < 400 ? " OK" : " Error") +
+        while (Running() && Clock::now() < answerAt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::string response = "HTTP/1.1 " + std::to_string(reply.status) +
+                               (reply.status < 400 ? " OK" : " Error") +
                                "\r\nContent-Type: " + reply.contentType +
                                "\r\nContent-Length: " + std::to_string(reply.body.size()) +
                                "\r\nConnection: close\r\n\r\n" + reply.body;

@@ -17,7 +17,8 @@ const std::string Key = "0123456789abcdef0123456789ABCDEF";
 
 std::string FromHex(std::string_view hex) {
     std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
     return out;
 }
 
@@ -48,7 +49,8 @@ TEST(AesTest, MatchesKnownVectors) {
 
     // Made with: openssl enc -aes-256-ecb -K <hex of Key> -nosalt | base64
     const std::string notice = "Blockwalker — an original game by its authors.";
-    const std::string cipherText = "yuPROIe0a8Rmf65eXs3BocU5P59yr86kJT+3t+vlyMG4zJXhg7dE5n4ACQYBZFUI7SJUzum7NuGRIaTrlarSaw==";
+    const std::string cipherText =
+        "yuPROIe0a8Rmf65eXs3BocU5P59yr86kJT+3t+vlyMG4zJXhg7dE5n4ACQYBZFUI7SJUzum7NuGRIaTrlarSaw==";
     EXPECT_EQ(DecryptBase64Aes(Key, cipherText), notice);
     auto encrypted = AesEcbEncrypt(Key, notice);
     ASSERT_TRUE(encrypted);
@@ -59,7 +61,8 @@ TEST(AesTest, MatchesKnownVectors) {
 TEST(AesTest, RoundTripsEveryLengthAroundTheBlockSize) {
     for (std::size_t length : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 33u, 1000u}) {
         std::string plain(length, '\0');
-        for (std::size_t i = 0; i < length; ++i) plain[i] = static_cast<char>(i * 37 + 5);
+        for (std::size_t i = 0; i < length; ++i)
+            plain[i] = static_cast<char>(i * 37 + 5);
         auto encrypted = AesEcbEncrypt(Key, plain);
         ASSERT_TRUE(encrypted);
         EXPECT_EQ(encrypted->size(), (length / 16 + 1) * 16);
@@ -87,7 +90,8 @@ TEST(AesTest, BadKeysPaddingAndTextAnswerNoneWithAnErrorLine) {
     for (const Case& c : cases) {
         LogCapture capture;
         EXPECT_EQ(DecryptBase64Aes(c.key, c.base64), std::nullopt) << c.name;
-        EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, c.logged)) << c.name << ": " << capture.Last().text;
+        EXPECT_TRUE(capture.ContainsFragment(LogLevel::Error, c.logged))
+            << c.name << ": " << capture.Last().text;
         EXPECT_FALSE(capture.ContainsFragment(LogLevel::Error, Key)) << "the key is never logged";
     }
     LogCapture capture;

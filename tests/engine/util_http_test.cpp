@@ -21,8 +21,8 @@ TEST(HttpGetTest, OkAnswerCarriesBodyAndTheQueryArrivesEncoded) {
     EXPECT_EQ(response.status, 200);
     EXPECT_EQ(response.body, "{\"ads\":true} 广告");
     EXPECT_TRUE(response.error.empty());
-    EXPECT_EQ(server.Targets(),
-              (std::vector<std::string>{"/config?fixed=1&code=a%20b%26c%3Dd&lang=%E4%B8%AD%E6%96%87&v=1.0~x"}));
+    EXPECT_EQ(server.Targets(), (std::vector<std::string>{
+                                    "/config?fixed=1&code=a%20b%26c%3Dd&lang=%E4%B8%AD%E6%96%87&v=1.0~x"}));
 }
 
 TEST(HttpGetTest, ErrorStatusIsNotOkButKeepsStatusAndBody) {
@@ -85,7 +85,8 @@ TEST(HttpQueryTest, EncodesAndAppendsBeforeTheFragment) {
         {"http://h/p?", {{"a", "1"}, {"b", ""}}, "http://h/p?a=1&b="},
         {"http://h/p?x=y#top", {{"k/e y", "+%"}}, "http://h/p?x=y&k%2Fe%20y=%2B%25#top"},
     };
-    for (const auto& c : cases) EXPECT_EQ(engine::WithQuery(c.url, c.query), c.expected) << c.url;
+    for (const auto& c : cases)
+        EXPECT_EQ(engine::WithQuery(c.url, c.query), c.expected) << c.url;
     EXPECT_EQ(engine::UrlEncode("AZaz09-._~ !\"\x7f\xff"), "AZaz09-._~%20%21%22%7F%FF");
 }
 

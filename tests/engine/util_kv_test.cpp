@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,11 +19,22 @@ using engine::KeyValueStore;
 using engine::LogCapture;
 using engine::LogLevel;
 
-fs::path FreshDir(const std::string& name) {
-    fs::path dir = fs::path(::testing::TempDir()) / ("bw_kv_" + name);
-    fs::remove_all(dir);
-    return dir;
-}
+// A fresh folder per test, removed afterwards; the process id keeps parallel runs apart.
+class ScratchDir {
+  public:
+    explicit ScratchDir(const std::string& name)
+        : path(fs::path(::testing::TempDir()) / ("bw_kv_" + std::to_string(getpid()) + "_" + name)) {
+        fs::remove_all(path);
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const fs::path path;
+};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -39,7 +51,8 @@ std::vector<fs::path> FilesStartingWith(const fs::path& dir, const std::string& 
 }
 
 TEST(KeyValueStoreTest, ValuesSurviveReopenWithAwkwardKeysAndText) {
-    fs::path file = FreshDir("persist") / "a" / "b" / "blockwalker.db";
+    ScratchDir scratch("persist");
+    fs::path file = scratch.path / "a" / "b" / "blockwalker.db";
     const std::string injection = "x'); DROP TABLE kv; --";
     const std::string withNul("nul\0inside", 10);
     {
@@ -65,7 +78,8 @@ TEST(KeyValueStoreTest, ValuesSurviveReopenWithAwkwardKeysAndText) {
     EXPECT_EQ(store.GetString(withNul), withNul);
     EXPECT_FALSE(store.Has("gone"));
     EXPECT_EQ(store.GetString("gone", "fallback"), "fallback");
-    EXPECT_EQ(store.Keys(), (std::vector<std::string>{"empty", "gold", withNul, "record", "world", injection}));
+    EXPECT_EQ(store.Keys(),
+              (std::vector<std::string>{"empty", "gold", withNul, "record", "world", injection}));
 }
 
 TEST(KeyValueStoreTest, InMemoryStoreWorksAndAClosedStoreAnswersDefaults) {
@@ -96,7 +110,8 @@ void DamageSecondPage(const fs::path& file) {
     {
         KeyValueStore store;
         ASSERT_TRUE(store.Open(file));
-        for (int i = 0; i < 200; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+        for (int i = 0; i < 200; ++i)
+            store.SetString("key" + std::to_string(i), std::string(100, 'v'));
     }
     std::fstream io(file, std::ios::binary | std::ios::in | std::ios::out);
     io.seekp(4096);
@@ -110,10 +125,15 @@ void CreateForeignTable(const fs::path& file) {
     sqlite3_close(db);
 }
 
+void PrintTo(const DamagedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DamagedStoreTest : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedStoreTest, UnreadableFileIsKeptAsideAndAFreshStoreStarts) {
-    fs::path dir = FreshDir(std::string("damaged_") + GetParam().name);
+    ScratchDir scratch(std::string("damaged_") + GetParam().name);
+    const fs::path& dir = scratch.path;
     fs::create_directories(dir);
     fs::path file = dir / "blockwalker.db";
     GetParam().damage(file);
@@ -142,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedStoreTest,
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(KeyValueStoreTest, UncreatableFolderFallsBackToMemoryWithAnErrorLine) {
-    fs::path dir = FreshDir("blocked");
+    ScratchDir scratch("blocked");
+    const fs::path& dir = scratch.path;
     fs::create_directories(dir);
     std::ofstream(dir / "file") << "a file where a folder should be";
     LogCapture capture;
@@ -156,7 +177,7 @@ TEST(KeyValueStoreTest, UncreatableFolderFallsBackToMemoryWithAnErrorLine) {
 
 // Sets or unsets an environment variable for one test, restoring it afterwards.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name(name) {
         if (const char* old = std::getenv(name)) previous = old;
         if (value)
@@ -171,13 +192,14 @@ public:
             unsetenv(name);
     }
 
-private:
+  private:
     const char* name;
     std::optional<std::string> previous;
 };
 
 TEST(DataDirTest, OverrideThenXdgThenHomeAndTheFolderIsCreated) {
-    fs::path root = FreshDir("datadir");
+    ScratchDir scratch("datadir");
+    const fs::path& root = scratch.path;
     std::string xdg = (root / "xdg").string();
     std::string home = (root / "home").string();
     ScopedEnv xdgEnv("XDG_DATA_HOME", xdg.c_str());

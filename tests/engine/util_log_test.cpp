@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -15,7 +16,7 @@ using engine::LogLevel;
 
 // Restores the global level so one test cannot silence another.
 class LogTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override {
         Log::SetLevel(LogLevel::Info);
         Log::RemoveFileSinks();
@@ -62,7 +63,8 @@ TEST_F(LogTest, LevelFiltersLinesAndCapturesOnlySeeTheirLifetime) {
     Log::Error("only outer");
 
     std::vector<std::string> texts;
-    for (const auto& line : outer.Lines()) texts.push_back(line.text);
+    for (const auto& line : outer.Lines())
+        texts.push_back(line.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"kept", "both see this", "debug now on", "only outer"}));
 }
 
@@ -72,15 +74,18 @@ TEST_F(LogTest, LinesFromManyThreadsAreAllCaptured) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([t] {
-            for (int i = 0; i < 50; ++i) Log::Info("thread {} line {}", t, i);
+            for (int i = 0; i < 50; ++i)
+                Log::Info("thread {} line {}", t, i);
         });
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_EQ(capture.Count(LogLevel::Info), 200u);
     EXPECT_TRUE(capture.Contains(LogLevel::Info, "thread 3 line 49"));
 }
 
 TEST_F(LogTest, FileSinkWritesLinesAndCreatesFolders) {
-    auto dir = std::filesystem::path(::testing::TempDir()) / "bw_log_test" / "nested";
+    auto dir =
+        std::filesystem::path(::testing::TempDir()) / ("bw_log_" + std::to_string(getpid())) / "nested";
     std::filesystem::remove_all(dir.parent_path());
     auto file = dir / "game.log";
     ASSERT_TRUE(Log::AddFileSink(file));
@@ -97,7 +102,8 @@ TEST_F(LogTest, FileSinkWritesLinesAndCreatesFolders) {
 }
 
 TEST_F(LogTest, UnopenableFileSinkIsRefusedWithAnErrorLine) {
-    auto blocker = std::filesystem::path(::testing::TempDir()) / "bw_log_blocker";
+    auto blocker =
+        std::filesystem::path(::testing::TempDir()) / ("bw_log_blocker_" + std::to_string(getpid()));
     std::ofstream(blocker) << "a file, not a folder";
     LogCapture capture;
     EXPECT_FALSE(Log::AddFileSink(blocker / "game.log"));

@@ -18,6 +18,10 @@ struct IntRangeCase {
     int max;
 };
 
+void PrintTo(const IntRangeCase& c, std::ostream* os) {
+    *os << "[" << c.min << ", " << c.max << ")";
+}
+
 class IntRangeTest : public ::testing::TestWithParam<IntRangeCase> {};
 
 TEST_P(IntRangeTest, DrawsStayInsideAndSmallRangesAreCovered) {
@@ -42,7 +46,8 @@ TEST_P(IntRangeTest, DrawsStayInsideAndSmallRangesAreCovered) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, IntRangeTest,
                          ::testing::Values(IntRangeCase{0, 1}, IntRangeCase{0, 3}, IntRangeCase{-5, 5},
-                                           IntRangeCase{5, 5}, IntRangeCase{5, 3}, IntRangeCase{INT_MIN, INT_MAX},
+                                           IntRangeCase{5, 5}, IntRangeCase{5, 3},
+                                           IntRangeCase{INT_MIN, INT_MAX},
                                            IntRangeCase{INT_MAX - 2, INT_MAX}));
 
 TEST(MersenneRandomTest, FloatDrawsStayInsideEitherWayRound) {
