@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+// A persistent map of key -> text in one SQLite table. Every write is its own transaction, so a
+// crash leaves each key either fully old or fully new. Not thread-safe: use it from one thread.
+//
+// Failures never throw. An unreadable or corrupt file is moved aside (never deleted) and a fresh
+// database takes its place. When even that is impossible the store keeps working in memory for
+// the session, so the game runs on, and Open answers false.
+class KeyValueStore {
+  public:
+    KeyValueStore();
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // True when the file at path is in use (possibly a fresh one after a corrupt file was set aside).
+    bool Open(const std::filesystem::path& path);
+    bool OpenInMemory();
+    void Close();
+
+    bool IsOpen() const;
+    bool IsInMemory() const;
+    // The file in use; empty when in memory.
+    const std::filesystem::path& Path() const;
+
+    bool Has(std::string_view key) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+    bool SetString(std::string_view key, std::string_view value);
+    // Writes all pairs in one transaction: either all land or none.
+    bool SetStrings(const std::vector<std::pair<std::string, std::string>>& entries);
+    // True when the key is gone afterwards (deleting a missing key is not a failure).
+    bool DeleteKey(std::string_view key);
+    // All keys, sorted.
+    std::vector<std::string> Keys() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace engine
