@@ -126,7 +126,7 @@ void SDKManager::GAEvent(const std::string& eventName, float value) {
 }
 
 std::string SDKManager::GetGAIntString(int value) {
-    if (value < 10) return "00" + std::to_string(value);
-    if (value < 100) return "0" + std::to_string(value);
-    return std::to_string(value);
+    if (value < 10) return fmt::format("00{}", value);
+    if (value < 100) return fmt::format("0{}", value);
+    return fmt::format("{}", value);
 }

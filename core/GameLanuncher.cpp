@@ -1,5 +1,7 @@
 #include "core/GameLanuncher.h"
 
+#include "engine/assets/ObjectTemplate.h"
+
 #include <nlohmann/json.hpp>
 
 #include "ads/BMSService.h"
@@ -19,6 +21,8 @@
 #include "ui/TurntableService.h"
 #include "ui/UI_LoadingMenu.h"
 #include "world/MapService.h"
+
+BW_REGISTER_COMPONENT(GameLanuncher);
 
 GameLanuncher* GameLanuncher::ins = nullptr;
 

@@ -2,6 +2,7 @@
 // Base of every manager: a component on an object of the start scene, started by the launcher.
 #include <string>
 
+#include "core/ClassName.h"
 #include "engine/core/Component.h"
 
 class ManagerBase : public engine::Component {

@@ -2,6 +2,8 @@
 // Base of every service: a plain object owned by the launcher's registry for the whole run.
 #include <string>
 
+#include "core/ClassName.h"
+
 class ServiceBase {
 public:
     virtual ~ServiceBase() = default;
@@ -12,7 +14,3 @@ public:
     virtual std::string ClassName() const = 0;
 };
 
-// Gives a service or manager class its registry name (its plain class name).
-#define BW_CLASS_NAME(Name)                                        \
-    static constexpr const char* kClassName = #Name;               \
-    std::string ClassName() const override { return kClassName; }

@@ -1,0 +1,31 @@
+#pragma once
+// Command-line flags of the program, in the usual style. Unknown flags are an error.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool help = false;
+    bool version = false;
+    bool headless = false;
+    bool fullscreen = false;
+    int frames = -1;
+    float seconds = -1;
+    int width = 0, height = 0;  // --geometry; 0 keeps the settings
+    std::string script;
+    std::string dumpState;
+    std::string screenshot;
+    std::string dataDir;
+    std::string settingsFile;
+    std::string logFile;
+    std::string adMode;
+    std::string language;
+    std::string start;  // "", "sandbox" or "level"
+    int startLevel = 0;
+    bool quiet = false;
+    std::vector<std::string> extra;  // flags added by later subsystems, kept verbatim: --name value
+};
+
+// Parses argv; on error returns nullopt and puts a message (pointing to --help) into *error.
+std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, std::string* error);
+std::string UsageText();

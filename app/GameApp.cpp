@@ -1,0 +1,112 @@
+#include "app/GameApp.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "ads/SDKManager.h"
+#include "core/GameLanuncher.h"
+#include "core/GameSettings.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Snapshot.h"
+#include "engine/input/InputScript.h"
+#include "engine/util/DataDir.h"
+#include "engine/util/Log.h"
+#include "platform/AdServiceStandIn.h"
+#include "platform/HeadlessRunner.h"
+#include "world/GameLayers.h"
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+
+GameApp::~GameApp() {
+    engine_.reset();
+    if (ads_) engine::Platform::UnregisterClass(SDKManager::kPlatformClass);
+}
+
+void GameApp::LoadSettings() {
+    GameSettings& s = GameSettings::Get();
+    std::filesystem::path file = options_.settingsFile.empty() ? engine::DataDir::Resolve() / "settings.json"
+                                                               : std::filesystem::path(options_.settingsFile);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        std::ifstream in(file);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        auto j = nlohmann::json::parse(ss.str(), nullptr, false);
+        if (j.is_discarded()) engine::Log::Error("settings file {} is not valid JSON; using defaults", file.string());
+        else s.Apply(j);
+    } else if (!options_.settingsFile.empty()) {
+        engine::Log::Error("settings file {} not found; using defaults", file.string());
+    }
+    if (options_.width > 0) {
+        s.windowWidth = options_.width;
+        s.windowHeight = options_.height;
+    }
+    if (options_.fullscreen) s.fullscreen = true;
+    if (!options_.adMode.empty()) s.adMode = *ParseAdStandInMode(options_.adMode);
+    if (options_.language == "CN" || options_.language == "cn") s.language = Language::CN;
+    if (options_.language == "EN" || options_.language == "en") s.language = Language::EN;
+}
+
+bool GameApp::Boot(std::string* error) {
+    if (options_.quiet) engine::Log::SetLevel(engine::LogLevel::Error);
+    if (!options_.logFile.empty()) engine::Log::AddFileSink(options_.logFile);
+    if (!options_.dataDir.empty()) engine::DataDir::SetOverride(options_.dataDir);
+    LoadSettings();
+
+    engine_ = std::make_unique<engine::Engine>();
+    engine::Screen::Set(GameSettings::Get().windowWidth, GameSettings::Get().windowHeight);
+    GameLayers::Register();
+
+    AdStandInAnswer answer = AdStandInAnswer::Success;
+    switch (GameSettings::Get().adMode) {
+        case AdStandInMode::Success: answer = AdStandInAnswer::Success; break;
+        case AdStandInMode::Fail: answer = AdStandInAnswer::Fail; break;
+        case AdStandInMode::Never: answer = AdStandInAnswer::Never; break;
+        case AdStandInMode::Window: answer = AdStandInAnswer::Window; break;
+    }
+    ads_ = AdServiceStandIn::Install(SDKManager::kPlatformClass, "SDKManager", answer);
+
+    RegisterGameSnapshot();
+    RegisterGameScriptCommands();
+
+    auto scene = engine_->assets.LoadTemplateNow("StartScene");
+    if (!scene) {
+        *error = "the start scene template 'StartScene' is missing from " + engine_->assets.root().string();
+        return false;
+    }
+    if (!scene->Instantiate(nullptr)) {
+        *error = "the start scene could not be built";
+        return false;
+    }
+    if (auto* l = GameLanuncher::Ins()) {
+        AppOptions opts = options_;
+        l->SubAsyncLoaded([opts](const bool&) { ApplyStartFlag(opts); }).AddTo(l->disposables());
+    }
+    return true;
+}
+
+void GameApp::WriteEndOfRunFiles() {
+    if (!options_.dumpState.empty()) engine::Snapshot::Write(options_.dumpState);
+}
+
+int GameApp::RunHeadless() {
+    engine::InputScript script;
+    bool haveScript = !options_.script.empty();
+    if (haveScript) {
+        std::string err;
+        if (!script.LoadFile(options_.script, &err)) {
+            engine::Log::Error(err);
+            return 2;
+        }
+    }
+    HeadlessRunner runner(*engine_);
+    HeadlessRunOptions ro;
+    ro.frames = options_.frames;
+    ro.seconds = options_.seconds;
+    int rc = runner.Run(ro, haveScript ? &script : nullptr);
+    WriteEndOfRunFiles();
+    return rc;
+}
