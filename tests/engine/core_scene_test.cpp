@@ -1,0 +1,151 @@
+// Scene objects and components: life cycle, deferred destruction, weak handles, templates.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Engine.h"
+#include "engine/util/Log.h"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string>* g_events = nullptr;
+
+class Probe : public Component {
+public:
+    BW_COMPONENT(Probe)
+    Probe() { SetTicks(kUpdate); }
+    int value = 0;
+    std::string tag;
+    void Deserialize(const nlohmann::json& j) override {
+        Component::Deserialize(j);
+        value = j.value("value", value);
+    }
+    void Log(const std::string& what) {
+        if (g_events) g_events->push_back(gameObject()->name() + "." + what);
+    }
+    void Awake() override { Log("Awake"); }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { ++updates; }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+    int updates = 0;
+};
+BW_REGISTER_COMPONENT(Probe);
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events = &events; }
+    void TearDown() override { g_events = nullptr; }
+    void Frame() {
+        e.input.BeginFrame();
+        e.Step(1.0f / 60.0f);
+    }
+    std::vector<std::string> events;
+    Engine e;
+};
+}  // namespace
+
+TEST_F(SceneTest, LifeCycleRunsInOrderAndStartWaitsForTheNextFrame) {
+    auto* obj = GameObject::Create("a");
+    auto* p = obj->AddComponent<Probe>();
+    EXPECT_EQ(events, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    Frame();
+    EXPECT_EQ(events.back(), "a.Start");
+    EXPECT_EQ(p->updates, 1);
+    obj->SetActive(false);
+    Frame();
+    EXPECT_EQ(p->updates, 1) << "an inactive object is not updated";
+    EXPECT_EQ(events.back(), "a.OnDisable");
+    obj->SetActive(true);
+    EXPECT_EQ(events.back(), "a.OnEnable");
+}
+
+TEST_F(SceneTest, DestructionIsDeferredAndHandlesReadNoneAfterwards) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent);
+    auto* probe = child->AddComponent<Probe>();
+    Ref<GameObject> parentRef(parent), childRef(child);
+    Ref<Probe> probeRef(probe);
+    GameObject::Destroy(parent);
+    EXPECT_TRUE(childRef) << "still alive until the end of the frame";
+    EXPECT_TRUE(parent->IsDestroying());
+    EXPECT_TRUE(child->IsDestroying());
+    Frame();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(events.back(), "child.OnDestroy");
+}
+
+TEST_F(SceneTest, ComponentTimersDieWithTheirComponent) {
+    auto* obj = GameObject::Create("t");
+    auto* p = obj->AddComponent<Probe>();
+    int ticks = 0;
+    e.scheduler.EveryFrame([&] { ++ticks; }).AddTo(p->disposables());
+    Frame();
+    EXPECT_EQ(ticks, 1);
+    GameObject::Destroy(p);
+    Frame();  // the component goes at the end of this frame
+    int after = ticks;
+    Frame();
+    EXPECT_EQ(ticks, after);
+    EXPECT_EQ(obj->GetComponent<Probe>(), nullptr);
+}
+
+TEST_F(SceneTest, DestroyingDuringUpdateOfAnotherObjectIsSafe) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    b->AddComponent<Probe>();
+    Ref<GameObject> bref(b);
+    e.scheduler.EveryFrame([&] {
+        if (auto* o = bref.Get()) GameObject::Destroy(o);
+        GameObject::Create("spawned", a);
+    }).AddTo(a->AddComponent<Probe>()->disposables());
+    Frame();
+    Frame();
+    EXPECT_FALSE(bref);
+    EXPECT_EQ(a->childCount(), 2u);
+}
+
+TEST_F(SceneTest, TransformsComposeThroughParents) {
+    auto* p = GameObject::Create("p");
+    p->SetLocalPosition({10, 5, 0});
+    p->SetLocalScale({2, 2, 1});
+    auto* c = GameObject::Create("c", p);
+    c->SetLocalPosition({1, 1, 0});
+    EXPECT_EQ(c->position(), Vec3(12, 7, 0));
+    c->SetPosition({0, 0, 0});
+    EXPECT_EQ(c->localPosition(), Vec3(-5, -2.5f, 0));
+    auto* other = GameObject::Create("o");
+    c->SetParent(other, true);
+    EXPECT_EQ(c->position(), Vec3(0, 0, 0)) << "world position kept";
+    EXPECT_EQ(other->Find("c"), c);
+}
+
+TEST_F(SceneTest, TemplatesBuildTreesWithFieldsAndNestedTemplates) {
+    auto leaf = ObjectTemplate::Parse("Leaf", nlohmann::json::parse(R"({
+        "name": "Leaf", "components": [{"type": "Probe", "value": 7}] })"));
+    e.assets.AddTemplate("Leaf", leaf);
+    auto tree = ObjectTemplate::Parse("Tree", nlohmann::json::parse(R"({
+        "name": "Tree", "position": [1, 2],
+        "components": [{"type": "Probe", "value": 1}, {"type": "NoSuchComponent"}],
+        "children": [
+            {"name": "Branch", "active": false, "children": [{"name": "Twig"}]},
+            {"template": "Leaf", "name": "Leaf2", "position": [3, 0], "overrides": [{"type": "Probe", "value": 9}]}
+        ] })"));
+    LogCapture log;
+    GameObject* root = tree->Instantiate(nullptr, {5, 5, 0});
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Error, "NoSuchComponent"));
+    EXPECT_EQ(root->position(), Vec3(5, 5, 0));
+    EXPECT_EQ(root->GetComponent<Probe>()->value, 1);
+    EXPECT_EQ(root->Find("Branch/Twig")->name(), "Twig");
+    EXPECT_FALSE(root->Find("Branch")->activeSelf());
+    EXPECT_EQ(root->Find("Leaf2")->GetComponent<Probe>()->value, 9);
+    // Every component of the tree woke once the whole tree was in place.
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Tree.Awake"), 1);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "Leaf2.Awake"), 1);
+}

@@ -1,0 +1,66 @@
+#pragma once
+// A whole game booted headless from the real start scene, with its own data folder, stepped by hand.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/GameApp.h"
+#include "core/GameLanuncher.h"
+#include "core/GlobalEvent.h"
+#include "engine/core/Engine.h"
+
+namespace bwtest {
+
+// A fresh scratch folder per test, removed afterwards.
+inline std::filesystem::path ScratchDir(const std::string& tag) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = tag + "_" + (info ? std::string(info->test_suite_name()) + "_" + info->name() : "x");
+    for (char& c : name)
+        if (c == '/') c = '_';
+    auto dir = std::filesystem::temp_directory_path() / ("bwtest_" + std::to_string(::getpid())) / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {}
+    void TearDown() override {
+        app.reset();
+        GlobalEvent::ResetInstance();
+        if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
+    }
+    // Boots the game; `prepare` runs after the engine exists and before the start scene is built.
+    void Boot(AppOptions opts = {}) {
+        dataDir = ScratchDir("data");
+        opts.dataDir = dataDir.string();
+        opts.headless = true;
+        opts.settingsFile = (dataDir / "no-settings.json").string();
+        app = std::make_unique<GameApp>(opts);
+        std::string error;
+        ASSERT_TRUE(app->Boot(&error)) << error;
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine().input.BeginFrame();
+            engine().Step(1.0f / 60.0f);
+        }
+    }
+    void StepSeconds(float s) { Step(static_cast<int>(s * 60.0f + 0.5f)); }
+    // Steps until start-up has completed (a few frames).
+    void BootAndLoad(AppOptions opts = {}) {
+        Boot(opts);
+        for (int i = 0; i < 30 && !GameLanuncher::Ins()->allProgramLoadDone; ++i) Step();
+        ASSERT_TRUE(GameLanuncher::Ins()->allProgramLoadDone) << "start-up did not complete";
+    }
+    engine::Engine& engine() { return app->engine(); }
+    GameLanuncher& launcher() { return *GameLanuncher::Ins(); }
+
+    std::unique_ptr<GameApp> app;
+    std::filesystem::path dataDir;
+};
+
+}  // namespace bwtest
