@@ -68,10 +68,21 @@ struct Kind {
     void add(const std::string& state, int frame, const Image& img) {
         atlas.add("creatures", name + "_" + state + "_" + std::to_string(frame), img);
     }
-    void deathAndRise(const Image& idle, Pt feet, bool rises) {
+    // Upright creatures fall over backwards; four-legged ones roll onto their backs about the body centre.
+    void deathAndRise(const Image& idle, Pt feet, bool rises, bool roll = false) {
         const float angles[] = {-20, -45, -70, -90};
+        const float rollAngles[] = {-45, -110, -180, -180};
         const float alphas[] = {1, 1, 0.75f, 0.45f};
-        for (int i = 0; i < 4; ++i) add("die", i, fallen(idle, angles[i], alphas[i], feet));
+        for (int i = 0; i < 4; ++i) {
+            if (roll) {
+                Image out(32, 32);
+                out.blitRotated(idle, feet.x, 22, feet.x, 22, rollAngles[i]);
+                out.multiplyAlpha(alphas[i]);
+                add("die", i, out);
+            } else {
+                add("die", i, fallen(idle, angles[i], alphas[i], feet));
+            }
+        }
         if (rises) {
             const int sinks[] = {22, 12, 4};
             for (int i = 0; i < 3; ++i) add("ldie", i, rising(idle, sinks[i], 77 + i));
@@ -341,7 +352,7 @@ void drawCreatures(Atlas& atlas) {
         h.jaw = 2;
         k.add("hit", 0, hitFlash(bonecrawler(h)));
         k.add("hit", 1, bonecrawler(h));
-        k.deathAndRise(bonecrawler(i0), {16, 31}, true);
+        k.deathAndRise(bonecrawler(i0), {16, 31}, true, true);
     }
     {
         Kind k{"boomcap", atlas};
@@ -384,6 +395,6 @@ void drawCreatures(Atlas& atlas) {
         h.headDrop = -2;
         k.add("hit", 0, hitFlash(woolhog(h)));
         k.add("hit", 1, woolhog(h));
-        k.deathAndRise(woolhog(i0), {15, 31}, false);
+        k.deathAndRise(woolhog(i0), {15, 31}, false, true);
     }
 }
