@@ -38,7 +38,7 @@ void GameApp::LoadSettings() {
         if (j.is_discarded()) engine::Log::Error("settings file {} is not valid JSON; using defaults", file.string());
         else s.Apply(j);
     } else if (!options_.settingsFile.empty()) {
-        engine::Log::Error("settings file {} not found; using defaults", file.string());
+        engine::Log::Warn("settings file {} not found; using defaults", file.string());
     }
     if (options_.width > 0) {
         s.windowWidth = options_.width;

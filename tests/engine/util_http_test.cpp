@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/LoopbackHttpServer.h"
+#include "tools/configserver/LoopbackHttpServer.h"
 
 namespace {
 

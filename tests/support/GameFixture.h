@@ -8,6 +8,7 @@
 
 #include "app/GameApp.h"
 #include "core/GameLanuncher.h"
+#include "core/GameSettings.h"
 #include "core/GlobalEvent.h"
 #include "engine/core/Engine.h"
 
@@ -27,10 +28,12 @@ inline std::filesystem::path ScratchDir(const std::string& tag) {
 
 class GameFixture : public ::testing::Test {
 protected:
-    void SetUp() override {}
+    // Every test starts from the built-in settings; a test may change them before Boot.
+    void SetUp() override { GameSettings::Get() = GameSettings{}; }
     void TearDown() override {
         app.reset();
         GlobalEvent::ResetInstance();
+        GameSettings::Get() = GameSettings{};
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
     }
     // Boots the game; `prepare` runs after the engine exists and before the start scene is built.

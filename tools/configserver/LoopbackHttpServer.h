@@ -34,7 +34,8 @@ class LoopbackHttpServer {
     explicit LoopbackHttpServer(Reply reply, int maxRequests = 8, int lifetimeMs = 10000)
         : LoopbackHttpServer([reply](const std::string&) { return reply; }, maxRequests, lifetimeMs) {}
 
-    explicit LoopbackHttpServer(Handler handler, int maxRequests = 8, int lifetimeMs = 10000)
+    // port 0 lets the system pick a free one.
+    explicit LoopbackHttpServer(Handler handler, int maxRequests = 8, int lifetimeMs = 10000, std::uint16_t fixedPort = 0)
         : handler(std::move(handler)), maxRequests(maxRequests),
           deadline(Clock::now() + std::chrono::milliseconds(lifetimeMs)) {
         listener = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -44,7 +45,7 @@ class LoopbackHttpServer {
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0; // the system picks a free port
+        address.sin_port = htons(fixedPort);
         socklen_t length = sizeof address;
         if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
             ::listen(listener, 8) != 0 ||
