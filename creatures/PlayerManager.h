@@ -6,4 +6,9 @@
 class PlayerManager : public ManagerBase {
 public:
     BW_CLASS_NAME(PlayerManager)
+    bool playerInWorkbench = false;
+    void UpdatePlayerSkin() {}
+    void ReSetPlayerToStartPoint() {}
+    void ReSetPlayerToSandBoxSavePoint() {}
+    void PlayerRebirth() {}
 };
