@@ -74,6 +74,7 @@ void ItemService::CheckAsyncDone() {
 
 void ItemService::OnStart() {
     auto* launcher = GameLanuncher::Ins();
+    if (!launcher) return;
     poolManager = launcher->GetManager<PoolManager>();
     mapManager = launcher->GetManager<MapManager>();
 }

@@ -42,7 +42,7 @@ void SkinServices::ReadSkinConfigs(const std::string& text) {
 }
 
 void SkinServices::OnStart() {
-    userDataService = GameLanuncher::Ins()->GetService<UserDataService>();
+    if (auto* launcher = GameLanuncher::Ins()) userDataService = launcher->GetService<UserDataService>();
     userData = userDataService ? userDataService->userData.get() : nullptr;
 }
 

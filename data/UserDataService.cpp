@@ -114,12 +114,13 @@ void UserDataService::LoadLevelRewards(const std::string& text) {
 }
 
 void UserDataService::OnStart() {
-    auto* launcher = GameLanuncher::Ins();
-    gameService = launcher->GetService<GameService>();
-    itemService = launcher->GetService<ItemService>();
-    mapManager = launcher->GetManager<MapManager>();
-    poolManager = launcher->GetManager<PoolManager>();
-    playerManager = launcher->GetManager<PlayerManager>();
+    if (auto* launcher = GameLanuncher::Ins()) {
+        gameService = launcher->GetService<GameService>();
+        itemService = launcher->GetService<ItemService>();
+        mapManager = launcher->GetManager<MapManager>();
+        poolManager = launcher->GetManager<PoolManager>();
+        playerManager = launcher->GetManager<PlayerManager>();
+    }
 
     UserData& d = *userData;
     if (d.isNewUserOnAddItem) {
