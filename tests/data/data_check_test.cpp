@@ -232,9 +232,10 @@ TEST_F(DataCheckTest, TemplatesUseRealSpritesAndTexts) {
                 EXPECT_TRUE(engine::ReadField(c, "languageID", id)) << templateKey << " " << path << ": no languageID";
                 EXPECT_TRUE(texts.languageConfigDic.count(id)) << templateKey << " " << path << ": no text " << id;
             }
-            if (auto sprite = c.find("sprite"); sprite != c.end() && sprite->is_string())
+            if (auto sprite = c.find("sprite"); sprite != c.end() && sprite->is_string()) {
                 EXPECT_TRUE(IsImage(sprite->get<std::string>()))
                     << templateKey << " " << path << ": no art for sprite " << sprite->get<std::string>();
+            }
             if (auto frames = c.find("states"); type == "Animator" && frames != c.end() && frames->is_object())
                 for (auto& [state, s] : frames->items()) {
                     const Json list = s.value("frames", Json::array());
@@ -243,9 +244,11 @@ TEST_F(DataCheckTest, TemplatesUseRealSpritesAndTexts) {
                             << templateKey << " state " << state << ": no art for frame " << f.dump();
                 }
             if (auto drops = c.find("dropItems"); drops != c.end() && drops->is_array())
-                for (const Json& d : *drops)
-                    if (d.value("id", -1) >= 0)
+                for (const Json& d : *drops) {
+                    if (d.value("id", -1) >= 0) {
                         EXPECT_TRUE(IsItem(d.value("id", -1))) << templateKey << ": drops unknown item " << d.dump();
+                    }
+                }
         });
     }
 }
