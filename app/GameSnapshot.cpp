@@ -5,7 +5,10 @@
 #include "engine/core/Snapshot.h"
 #include "engine/input/InputScript.h"
 
+void RegisterDataSnapshot();
+
 void RegisterGameSnapshot() {
+    RegisterDataSnapshot();
     engine::Snapshot::AddSection("time", [] {
         const auto& t = engine::Engine::Get().time;
         return nlohmann::json{{"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},
