@@ -62,6 +62,7 @@ void GameSettings::Apply(const nlohmann::json& j) {
     Read(j, "adWindowSeconds", adWindowSeconds);
     Read(j, "logGAEvent", logGAEvent);
     Read(j, "tutorial", tutorial);
+    Read(j, "debugKeys", debugKeys);
     Read(j, "windowWidth", windowWidth);
     Read(j, "windowHeight", windowHeight);
     Read(j, "fullscreen", fullscreen);

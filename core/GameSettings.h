@@ -26,6 +26,8 @@ struct GameSettings {
     AdStandInMode adMode = AdStandInMode::Success;
     float adWindowSeconds = 5.0f;
     bool logGAEvent = true;
+    // Developer shortcuts (P sets the level to 50).
+    bool debugKeys = false;
     // Offer the tutorial to a new player (new records start with it finished).
     bool tutorial = false;
     // Window.

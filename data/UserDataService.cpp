@@ -8,6 +8,7 @@
 #include "ads/SDKManager.h"
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
+#include "core/GameSettings.h"
 #include "creatures/PlayerManager.h"
 #include "data/ItemService.h"
 #include "engine/core/Engine.h"
@@ -141,7 +142,9 @@ void UserDataService::OnStart() {
     engine::Engine::Get()
         .scheduler.EveryFrame([this] {
             auto* input = engine::Input::Current();
-            if (!input || !input->GetKeyDown(engine::Key::P)) return;
+            // A stray P on a desktop keyboard would throw the player's progress away, so the key only
+            // works when the debug keys are switched on in the settings.
+            if (!GameSettings::Get().debugKeys || !input || !input->GetKeyDown(engine::Key::P)) return;
             userData->level = kDebugLevel;
             SaveUserData();
             Log::Info("已设置至第50关 重启游戏生效");

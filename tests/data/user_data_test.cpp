@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/GameSettings.h"
+
 #include "ads/SDKManager.h"
 #include "data/UserDataService.h"
 #include "engine/util/Log.h"
@@ -325,7 +327,7 @@ TEST_F(UserDataTest, TutorialStepAtTheStartOfAGame) {
     EXPECT_FALSE(service.IsGuideIng());
 }
 
-TEST_F(UserDataTest, KeyPSetsLevelFiftyAndSaves) {
+TEST_F(UserDataTest, KeyPSetsLevelFiftyAndSavesOnlyWithDebugKeys) {
     Load();
     service.OnStart();
     service.userData->level = 7;
@@ -335,6 +337,15 @@ TEST_F(UserDataTest, KeyPSetsLevelFiftyAndSaves) {
     E().input.FeedKey(engine::Key::P, true);
     E().input.BeginFrame();
     Frame();
+    EXPECT_EQ(service.userData->level, 7) << "off by default: a stray key press must not cost progress";
+    E().input.FeedKey(engine::Key::P, false);
+    E().input.BeginFrame();
+    Frame();
+    GameSettings::Get().debugKeys = true;
+    E().input.FeedKey(engine::Key::P, true);
+    E().input.BeginFrame();
+    Frame();
+    GameSettings::Get().debugKeys = false;
     EXPECT_EQ(service.userData->level, 50);
     EXPECT_EQ(StoredJson()["level"], 50);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "已设置至第50关 重启游戏生效"));
