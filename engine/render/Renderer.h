@@ -21,6 +21,7 @@ struct Sprite {
     float pixelsPerUnit = 16;  // 16 pixels = one world unit (one block)
     // Nine-slice borders in pixels (left, bottom, right, top); all 0 for plain sprites.
     float borderL = 0, borderB = 0, borderR = 0, borderT = 0;
+    bool opaque = false;  // every pixel fully opaque: a back end may skip blending
     int width() const { return static_cast<int>(pixels.w); }
     int height() const { return static_cast<int>(pixels.h); }
 };

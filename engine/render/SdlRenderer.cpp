@@ -23,6 +23,18 @@ Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0
 
 SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
+bool IsOpaque(SDL_Surface* img) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!c) return false;
+    bool opaque = true;
+    for (int y = 0; y < c->h && opaque; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
+        for (int x = 0; x < c->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+    }
+    SDL_FreeSurface(c);
+    return opaque;
+}
+
 void SetHints() {
     // Pixel art: nearest filtering for every texture made from here on; merge draws into batches.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -182,6 +194,7 @@ Sprite* SdlRenderer::Load(const std::string& name) {
     if (path.empty()) return fail("there is no image of that name in " + (assets->root() / "art").string());
     SDL_Surface* img = IMG_Load(path.string().c_str());
     if (!img) return fail(std::string("cannot read ") + path.string() + ": " + IMG_GetError());
+    bool opaque = IsOpaque(img);
     auto p = atlas_->Add(img);
     SDL_FreeSurface(img);
     if (p.page < 0) return fail("no room for it in a texture");
@@ -190,6 +203,7 @@ Sprite* SdlRenderer::Load(const std::string& name) {
     s.texture = p.page;
     s.pixels = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w), static_cast<float>(p.h)};
     s.pixelsPerUnit = config_.pixelsPerUnit;
+    s.opaque = opaque;
     ApplyMetadata(s, path.string());
     return &s;
 }
@@ -257,6 +271,9 @@ void SdlRenderer::Piece(const Sprite& s, float sx, float sy, float sw, float sh,
     int flip = (opt.flipX ? SDL_FLIP_HORIZONTAL : 0) | (opt.flipY ? SDL_FLIP_VERTICAL : 0);
     SDL_Texture* t = atlas_->texture(s.texture);
     ++stats_.draws;
+    // Software blending is the costly part of a frame of opaque blocks; skip it where it changes nothing.
+    if (software_)
+        SDL_SetTextureBlendMode(t, s.opaque && opt.tint.a >= 1 && opt.rotation == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (opt.rotation == 0) {
         // Unturned pieces snap their edges to whole pixels, so neighbours meet without seams.
         float x0 = std::round(d.x), y0 = std::round(d.y), x1 = std::round(d.x + d.w), y1 = std::round(d.y + d.h);
@@ -276,6 +293,7 @@ void SdlRenderer::Polygon(const Sprite& s, const Rect& dst, const DrawOptions& o
     SDL_Texture* t = atlas_->texture(s.texture);
     // Geometry takes its tint from the vertices.
     Bind(s.texture, Color::White());
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     float pw = static_cast<float>(atlas_->pageWidth(s.texture)), ph = static_cast<float>(atlas_->pageHeight(s.texture));
     float px = dst.x + opt.pivot.x * dst.w, py = dst.y + opt.pivot.y * dst.h;
     float rad = opt.rotation * 3.14159265358979f / 180.0f, c = std::cos(rad), sn = std::sin(rad);

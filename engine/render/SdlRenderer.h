@@ -30,10 +30,11 @@ class TextureAtlas;
 class TextRenderer;
 
 struct SdlRendererConfig {
+    using BorderTable = std::map<std::string, std::array<float, 4>>;
     // Font chain for text, in order of preference; each glyph comes from the first that has it.
     std::vector<std::string> fonts;
     // Nine-slice borders (l, b, r, t) by sprite name, for sprites without a sidecar file.
-    std::map<std::string, std::array<float, 4>> borders;
+    BorderTable borders;
     int atlasPageSize = 2048;
     float pixelsPerUnit = 16;
     size_t textCacheEntries = 256;
