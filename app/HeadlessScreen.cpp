@@ -8,7 +8,8 @@
 #include "engine/util/Log.h"
 
 HeadlessScreen::HeadlessScreen()
-    : renderer_(engine::SdlRenderer::Offscreen(engine::Screen::width, engine::Screen::height, GameRendererConfig())) {
+    : renderer_(engine::SdlRenderer::Offscreen(engine::Screen::width, engine::Screen::height,
+                                               GameRendererConfig())) {
     if (renderer_) engine::Renderer::SetCurrent(renderer_.get());
 }
 
@@ -25,7 +26,8 @@ bool HeadlessScreen::Capture(const std::string& path) {
     if (!renderer_->Resize(engine::Screen::width, engine::Screen::height)) return false;
     engine::Renderer::SetCurrent(renderer_.get());
     engine::Camera* cam = engine::Camera::main();
-    engine::RenderPipeline::RenderFrame(*renderer_, cam ? cam->backgroundColor : engine::Color{0.1f, 0.1f, 0.14f, 1});
+    engine::RenderPipeline::RenderFrame(*renderer_,
+                                        cam ? cam->backgroundColor : engine::Color{0.1f, 0.1f, 0.14f, 1});
     if (!renderer_->SavePNG(path)) return false;
     engine::Log::Info("screenshot {} ({}x{})", path, renderer_->width(), renderer_->height());
     return true;

@@ -10,7 +10,7 @@ class SdlRenderer;
 }
 
 class HeadlessScreen {
-public:
+  public:
     HeadlessScreen();
     ~HeadlessScreen();
     HeadlessScreen(const HeadlessScreen&) = delete;
@@ -21,6 +21,6 @@ public:
     bool Capture(const std::string& path);
     engine::SdlRenderer* renderer() { return renderer_.get(); }
 
-private:
+  private:
     std::unique_ptr<engine::SdlRenderer> renderer_;
 };

@@ -21,7 +21,7 @@ engine::SdlRendererConfig::BorderTable InterfaceBorders() {
     t["bar_frame"] = {3, 3, 3, 3};
     return t;
 }
-}  // namespace
+} // namespace
 
 engine::SdlRendererConfig GameRendererConfig() {
     const GameSettings& s = GameSettings::Get();
@@ -31,4 +31,6 @@ engine::SdlRendererConfig GameRendererConfig() {
     return c;
 }
 
-void InstallGameRenderPasses() { engine::WorldRenderPass::Install(); }
+void InstallGameRenderPasses() {
+    engine::WorldRenderPass::Install();
+}

@@ -10,7 +10,8 @@
 
 // The desktop front end: the game in a window.
 int RunWindowed(GameApp& app) {
-    constexpr const char* kNoDisplay = "blockwalker: no display available; run with --headless to play without a window";
+    constexpr const char* kNoDisplay =
+        "blockwalker: no display available; run with --headless to play without a window";
     std::string why;
     if (!SdlApp::DisplayAvailable(&why)) {
         std::cerr << kNoDisplay << " (" << why << ")\n";

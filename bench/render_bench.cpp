@@ -34,7 +34,9 @@ using engine::Rect;
 constexpr int kW = 1920, kH = 1080;
 
 Uint32 Shade(Uint32 argb, int d) {
-    auto ch = [&](int s) { return static_cast<Uint32>(std::clamp(static_cast<int>((argb >> s) & 0xFF) + d, 0, 255)) << s; };
+    auto ch = [&](int s) {
+        return static_cast<Uint32>(std::clamp(static_cast<int>((argb >> s) & 0xFF) + d, 0, 255)) << s;
+    };
     return 0xFF000000u | ch(16) | ch(8) | ch(0);
 }
 
@@ -42,7 +44,8 @@ void Png(const fs::path& file, int w, int h, const std::function<Uint32(int, int
     fs::create_directories(file.parent_path());
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = px(x, y);
+        for (int x = 0; x < w; ++x)
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = px(x, y);
     IMG_SavePNG(s, file.string().c_str());
     SDL_FreeSurface(s);
 }
@@ -51,7 +54,8 @@ void Png(const fs::path& file, int w, int h, const std::function<Uint32(int, int
 fs::path MakeAssets() {
     fs::path root = fs::temp_directory_path() / ("bw_render_bench_" + std::to_string(getpid()));
     fs::remove_all(root);
-    const Uint32 base[8] = {0xFF6A9A3A, 0xFF8A5A32, 0xFF7E7E86, 0xFFD8C88A, 0xFF5A3A22, 0xFF3E7A2E, 0xFF9A3A2A, 0xFF4A4A66};
+    const Uint32 base[8] = {0xFF6A9A3A, 0xFF8A5A32, 0xFF7E7E86, 0xFFD8C88A,
+                            0xFF5A3A22, 0xFF3E7A2E, 0xFF9A3A2A, 0xFF4A4A66};
     for (int k = 0; k < 8; ++k)
         Png(root / "art" / "blocks" / ("block_" + std::to_string(k) + ".png"), 16, 16, [&](int x, int y) {
             int n = ((x * 7 + y * 13 + k * 5) * 2654435761u >> 28) & 7;
@@ -67,7 +71,8 @@ fs::path MakeAssets() {
         };
     };
     auto put = [&](const char* name, int w, int h, auto fn) {
-        Png(root / "art" / "ui" / (std::string(name) + ".png"), w, h, [&](int x, int y) { return fn(x, y, w, h); });
+        Png(root / "art" / "ui" / (std::string(name) + ".png"), w, h,
+            [&](int x, int y) { return fn(x, y, w, h); });
     };
     put("panel", 48, 48, frame(0xFF3A4660, 12));
     std::ofstream(root / "art" / "ui" / "panel.json") << R"({"border": [12, 12, 12, 12]})";
@@ -115,9 +120,26 @@ struct Scene {
         auto* cam = engine::GameObject::Create("Main Camera");
         camera = cam->AddComponent<engine::Camera>();
         engine::WorldRenderPass::Install();
-        labels = {"Gold 1250", "Level 12", "背包", "合成", "Day 3  12:00", "HP 18/20", "木剑", "面包 ×3",
-                  "Craft", "Workbench 工作台", "Sleep", "Jump", "Attack", "Pause", "生命值 18", "Stone ×64",
-                  "Dirt ×32", "Break blocks to collect them.", "点击方块将其打碎。", "Sandbox 沙盒"};
+        labels = {"Gold 1250",
+                  "Level 12",
+                  "背包",
+                  "合成",
+                  "Day 3  12:00",
+                  "HP 18/20",
+                  "木剑",
+                  "面包 ×3",
+                  "Craft",
+                  "Workbench 工作台",
+                  "Sleep",
+                  "Jump",
+                  "Attack",
+                  "Pause",
+                  "生命值 18",
+                  "Stone ×64",
+                  "Dirt ×32",
+                  "Break blocks to collect them.",
+                  "点击方块将其打碎。",
+                  "Sandbox 沙盒"};
     }
     ~Scene() {
         renderer.reset();
@@ -143,46 +165,51 @@ struct Scene {
         camera->gameObject()->SetLocalPosition({0, cameraY, 0});
     }
     void Interface() {
-        engine::RenderPipeline::AddPass("bench interface", engine::RenderPipeline::kInterfaceOrder, [this](engine::Renderer& r) {
-            const engine::Sprite* slot = r.GetSprite("slot");
-            const engine::Sprite* panel = r.GetSprite("panel");
-            const engine::Sprite* button = r.GetSprite("button_green");
-            DrawOptions sliced;
-            sliced.nineSlice = true;
-            sliced.borderScale = 3;
-            // Backpack window: a panel with a 6 x 5 grid of slots holding icons, and two buttons.
-            r.DrawSprite(*panel, Rect{560, 200, 800, 640}, sliced);
-            for (int i = 0; i < 30; ++i) {
-                Rect s{620.0f + static_cast<float>(i % 6) * 112, 300.0f + static_cast<float>(i / 6) * 100, 88, 88};
-                r.DrawSprite(*slot, s);
-                r.DrawSprite(*r.GetSprite("icon_" + std::to_string(i % 12)), Rect{s.x + 12, s.y + 12, 64, 64});
-            }
-            r.DrawSprite(*button, Rect{640, 220, 280, 72}, sliced);
-            r.DrawSprite(*button, Rect{1000, 220, 280, 72}, sliced);
-            // HUD: hotbar, joystick, action buttons, hit points.
-            for (int i = 0; i < 9; ++i) {
-                Rect s{636.0f + static_cast<float>(i) * 72, 16, 72, 72};
-                r.DrawSprite(*slot, s);
-                r.DrawSprite(*r.GetSprite("icon_" + std::to_string(i)), Rect{s.x + 8, s.y + 8, 56, 56});
-            }
-            r.DrawSprite(*r.GetSprite("joystick_base"), Rect{60, 60, 256, 256});
-            r.DrawSprite(*r.GetSprite("joystick_knob"), Rect{140, 140, 96, 96});
-            for (int i = 0; i < 6; ++i)
-                r.DrawSprite(*r.GetSprite("icon_" + std::to_string(6 + i)),
-                             Rect{1600.0f + static_cast<float>(i % 3) * 100, 60.0f + static_cast<float>(i / 3) * 110, 96, 96});
-            r.DrawSprite(*r.GetSprite("hp_frame"), Rect{40, 980, 384, 72}, sliced);
-            DrawOptions fill;
-            fill.fill = engine::FillMethod::Horizontal;
-            fill.fillAmount = 0.9f;
-            r.DrawSprite(*r.GetSprite("hp_fill"), Rect{52, 992, 360, 48}, fill);
-            engine::TextStyle style;
-            style.size = 28;
-            style.outline = {0, 0, 0, 0.8f};
-            for (size_t i = 0; i < labels.size(); ++i) {
-                Rect box{40.0f + static_cast<float>(i % 4) * 460, 900.0f - static_cast<float>(i / 4) * 50, 440, 44};
-                r.DrawText(labels[i], box, style);
-            }
-        });
+        engine::RenderPipeline::AddPass(
+            "bench interface", engine::RenderPipeline::kInterfaceOrder, [this](engine::Renderer& r) {
+                const engine::Sprite* slot = r.GetSprite("slot");
+                const engine::Sprite* panel = r.GetSprite("panel");
+                const engine::Sprite* button = r.GetSprite("button_green");
+                DrawOptions sliced;
+                sliced.nineSlice = true;
+                sliced.borderScale = 3;
+                // Backpack window: a panel with a 6 x 5 grid of slots holding icons, and two buttons.
+                r.DrawSprite(*panel, Rect{560, 200, 800, 640}, sliced);
+                for (int i = 0; i < 30; ++i) {
+                    Rect s{620.0f + static_cast<float>(i % 6) * 112, 300.0f + static_cast<float>(i / 6) * 100,
+                           88, 88};
+                    r.DrawSprite(*slot, s);
+                    r.DrawSprite(*r.GetSprite("icon_" + std::to_string(i % 12)),
+                                 Rect{s.x + 12, s.y + 12, 64, 64});
+                }
+                r.DrawSprite(*button, Rect{640, 220, 280, 72}, sliced);
+                r.DrawSprite(*button, Rect{1000, 220, 280, 72}, sliced);
+                // HUD: hotbar, joystick, action buttons, hit points.
+                for (int i = 0; i < 9; ++i) {
+                    Rect s{636.0f + static_cast<float>(i) * 72, 16, 72, 72};
+                    r.DrawSprite(*slot, s);
+                    r.DrawSprite(*r.GetSprite("icon_" + std::to_string(i)), Rect{s.x + 8, s.y + 8, 56, 56});
+                }
+                r.DrawSprite(*r.GetSprite("joystick_base"), Rect{60, 60, 256, 256});
+                r.DrawSprite(*r.GetSprite("joystick_knob"), Rect{140, 140, 96, 96});
+                for (int i = 0; i < 6; ++i)
+                    r.DrawSprite(*r.GetSprite("icon_" + std::to_string(6 + i)),
+                                 Rect{1600.0f + static_cast<float>(i % 3) * 100,
+                                      60.0f + static_cast<float>(i / 3) * 110, 96, 96});
+                r.DrawSprite(*r.GetSprite("hp_frame"), Rect{40, 980, 384, 72}, sliced);
+                DrawOptions fill;
+                fill.fill = engine::FillMethod::Horizontal;
+                fill.fillAmount = 0.9f;
+                r.DrawSprite(*r.GetSprite("hp_fill"), Rect{52, 992, 360, 48}, fill);
+                engine::TextStyle style;
+                style.size = 28;
+                style.outline = {0, 0, 0, 0.8f};
+                for (size_t i = 0; i < labels.size(); ++i) {
+                    Rect box{40.0f + static_cast<float>(i % 4) * 460, 900.0f - static_cast<float>(i / 4) * 50,
+                             440, 44};
+                    r.DrawText(labels[i], box, style);
+                }
+            });
     }
     void Frame() { engine::RenderPipeline::RenderFrame(*renderer, camera->backgroundColor); }
 };
@@ -196,9 +223,10 @@ void Report(benchmark::State& state, Scene& s) {
 
 void BM_ScreenOfBlocks(benchmark::State& state) {
     Scene s;
-    s.Ground(30, 17, -7.5f);  // a little more than the 25 x 14 units the camera sees: no sky left
+    s.Ground(30, 17, -7.5f); // a little more than the 25 x 14 units the camera sees: no sky left
     s.Frame();
-    for (auto _ : state) s.Frame();
+    for (auto _ : state)
+        s.Frame();
     Report(state, s);
     engine::RenderPipeline::Clear();
 }
@@ -208,7 +236,8 @@ void BM_World5000Culled(benchmark::State& state) {
     Scene s;
     s.Ground(250, 20);
     s.Frame();
-    for (auto _ : state) s.Frame();
+    for (auto _ : state)
+        s.Frame();
     Report(state, s);
     engine::RenderPipeline::Clear();
 }
@@ -218,7 +247,8 @@ void BM_InterfaceAndLabels(benchmark::State& state) {
     Scene s;
     s.Interface();
     s.Frame();
-    for (auto _ : state) s.Frame();
+    for (auto _ : state)
+        s.Frame();
     Report(state, s);
     engine::RenderPipeline::Clear();
 }
@@ -230,7 +260,8 @@ void BM_FullFrame(benchmark::State& state) {
     s.Interface();
     s.Frame();
     if (const char* shot = std::getenv("BW_RENDER_BENCH_SHOT")) s.renderer->SavePNG(shot);
-    for (auto _ : state) s.Frame();
+    for (auto _ : state)
+        s.Frame();
     Report(state, s);
     engine::RenderPipeline::Clear();
 }
@@ -243,12 +274,14 @@ void BM_ChangingLabel(benchmark::State& state) {
     style.size = 28;
     int n = 0;
     s.renderer->BeginFrame(Color::Black());
-    for (auto _ : state) s.renderer->DrawText("Gold " + std::to_string(n++), Rect{0, 0, 400, 40}, style);
+    for (auto _ : state)
+        s.renderer->DrawText("Gold " + std::to_string(n++), Rect{0, 0, 400, 40}, style);
     s.renderer->EndFrame();
 }
 BENCHMARK(BM_ChangingLabel)->Unit(benchmark::kMicrosecond);
 
-// The world pass alone (culling, sorting, submitting) without rasterising: the cost that grows with the world.
+// The world pass alone (culling, sorting, submitting) without rasterising: the cost that grows with the
+// world.
 void BM_WorldPassSubmitOnly(benchmark::State& state) {
     Scene s;
     s.Ground(250, 20);
@@ -267,10 +300,11 @@ void BM_WorldPassSubmitOnly(benchmark::State& state) {
         engine::Sprite sprite{"x", 0, {0, 0, 16, 16}};
         long n = 0;
     } null;
-    for (auto _ : state) engine::WorldRenderPass::Draw(null, s.camera);
+    for (auto _ : state)
+        engine::WorldRenderPass::Draw(null, s.camera);
     state.counters["sprites"] = engine::WorldRenderPass::lastStats().drawn;
     state.counters["culledFrom"] = engine::WorldRenderPass::lastStats().candidates;
 }
 BENCHMARK(BM_WorldPassSubmitOnly)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace

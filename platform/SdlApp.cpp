@@ -15,11 +15,13 @@
 
 namespace {
 double Seconds() {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
-}  // namespace
+} // namespace
 
-SdlApp::SdlApp(engine::Engine& engine, SdlAppOptions options) : engine_(engine), options_(std::move(options)) {}
+SdlApp::SdlApp(engine::Engine& engine, SdlAppOptions options)
+    : engine_(engine), options_(std::move(options)) {}
 
 SdlApp::~SdlApp() {
     if (engine::Renderer::Current() == renderer_.get()) engine::Renderer::SetCurrent(nullptr);
@@ -56,8 +58,8 @@ bool SdlApp::Open(std::string* error) {
     videoStarted_ = true;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.width, options_.height, flags);
     if (!window_) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -92,56 +94,71 @@ void SdlApp::UpdateSizes() {
 }
 
 bool SdlApp::isFullscreen() const {
-    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+    return window_ &&
+           (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
 void SdlApp::ToggleFullscreen() {
     if (!window_) return;
-    if (SDL_SetWindowFullscreen(window_, isFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    bool want = !isFullscreen();
+    if (SDL_SetWindowFullscreen(window_, want ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         engine::Log::Warn("cannot switch fullscreen: {}", SDL_GetError());
     UpdateSizes();
+    engine::Log::Info("fullscreen {}: {}x{} pixels", want ? "on" : "off", renderer_->width(),
+                      renderer_->height());
 }
 
 void SdlApp::HandleEvent(const SDL_Event& e, bool& quit) {
     switch (e.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING: quit = true; return;
-        case SDL_APP_WILLENTERBACKGROUND:
-            if (onBackground) onBackground();
-            return;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_SIZE_CHANGED:
-                case SDL_WINDOWEVENT_RESIZED:
-                case SDL_WINDOWEVENT_DISPLAY_CHANGED: UpdateSizes(); break;
-                case SDL_WINDOWEVENT_MINIMIZED:
-                    if (!inBackground_ && onBackground) onBackground();
-                    inBackground_ = true;
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_SHOWN: inBackground_ = false; break;
-                case SDL_WINDOWEVENT_CLOSE: quit = true; break;
-                default: break;
-            }
-            return;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat) {
-                SDL_Scancode sc = e.key.keysym.scancode;
-                bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-                if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
-                    ToggleFullscreen();
-                    return;  // the game does not see the toggle
-                }
-                if (sc == SDL_SCANCODE_F12 && !options_.screenshotDir.empty()) {
-                    char stamp[32];
-                    std::time_t now = std::time(nullptr);
-                    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-                    std::string path = options_.screenshotDir + "/blockwalker-" + stamp + ".png";
-                    if (Capture(path)) engine::Log::Info("screenshot {}", path);
-                }
-            }
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+        quit = true;
+        return;
+    case SDL_APP_WILLENTERBACKGROUND:
+        if (onBackground) onBackground();
+        return;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            UpdateSizes();
             break;
-        default: break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!inBackground_ && onBackground) onBackground();
+            inBackground_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            inBackground_ = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            quit = true;
+            break;
+        default:
+            break;
+        }
+        return;
+    case SDL_KEYDOWN:
+        if (!e.key.repeat) {
+            SDL_Scancode sc = e.key.keysym.scancode;
+            bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+            if (sc == SDL_SCANCODE_F11 ||
+                (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
+                ToggleFullscreen();
+                return; // the game does not see the toggle
+            }
+            if (sc == SDL_SCANCODE_F12 && !options_.screenshotDir.empty()) {
+                char stamp[32];
+                std::time_t now = std::time(nullptr);
+                std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+                std::string path = options_.screenshotDir + "/blockwalker-" + stamp + ".png";
+                if (Capture(path)) engine::Log::Info("screenshot {}", path);
+            }
+        }
+        break;
+    default:
+        break;
     }
     input_.Feed(e, engine_.input);
 }
@@ -163,12 +180,13 @@ void SdlApp::WaitForNextFrame() {
     if (paceWithVsync_ || options_.targetFps <= 0) return;
     double period = 1.0 / options_.targetFps;
     double now = Seconds();
-    if (nextFrame_ == 0 || now - nextFrame_ > period) nextFrame_ = now;  // first frame, or fell behind: resync
+    if (nextFrame_ == 0 || now - nextFrame_ > period) nextFrame_ = now; // first frame, or fell behind: resync
     nextFrame_ += period;
     double wait = nextFrame_ - now;
     // Sleep most of the way, then yield for the last stretch: sleep alone overshoots by a millisecond or two.
     if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.002) * 1000));
-    while (Seconds() < nextFrame_) std::this_thread::yield();
+    while (Seconds() < nextFrame_)
+        std::this_thread::yield();
 }
 
 int SdlApp::Run() {
@@ -176,7 +194,8 @@ int SdlApp::Run() {
     bool quit = false;
     while (!quit) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) HandleEvent(e, quit);
+        while (SDL_PollEvent(&e))
+            HandleEvent(e, quit);
         if (quit) break;
         engine_.input.BeginFrame();
         unsigned long long counter = SDL_GetPerformanceCounter();

@@ -17,17 +17,17 @@ class Engine;
 
 struct SdlAppOptions {
     std::string title = "Blockwalker";
-    int width = 1280, height = 720;  // window size in points
+    int width = 1280, height = 720; // window size in points
     bool fullscreen = false;
     bool vsync = true;
     int targetFps = 60;
     engine::SdlRendererConfig renderer;
-    std::string screenshotDir;  // F12 writes a PNG here
-    engine::Color defaultClear{0.1f, 0.1f, 0.14f, 1};  // when there is no main camera
+    std::string screenshotDir;                        // F12 writes a PNG here
+    engine::Color defaultClear{0.1f, 0.1f, 0.14f, 1}; // when there is no main camera
 };
 
 class SdlApp {
-public:
+  public:
     SdlApp(engine::Engine& engine, SdlAppOptions options);
     ~SdlApp();
     SdlApp(const SdlApp&) = delete;
@@ -48,7 +48,7 @@ public:
     // Called when the window goes to the background (minimised, or the app paused on a phone).
     std::function<void()> onBackground;
 
-private:
+  private:
     void HandleEvent(const SDL_Event& e, bool& quit);
     void UpdateSizes();
     void RenderFrame();

@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 
 class SdlInput {
-public:
+  public:
     // Window size in points and drawable size in pixels (they differ on high-DPI screens).
     void SetSizes(int windowW, int windowH, int pixelW, int pixelH);
     // Feeds one event into the input; false when the event is not input.
@@ -18,10 +18,10 @@ public:
     static engine::Key KeyFromScancode(SDL_Scancode sc);
     size_t activeFingers() const { return fingers_.size(); }
 
-private:
+  private:
     engine::Vec2 PointToPixels(float x, float y) const;
     int FingerSlot(SDL_FingerID id, bool create);
 
     int windowW_ = 1, windowH_ = 1, pixelW_ = 1, pixelH_ = 1;
-    std::map<SDL_FingerID, int> fingers_;  // SDL's 64-bit finger ids to small engine ids
+    std::map<SDL_FingerID, int> fingers_; // SDL's 64-bit finger ids to small engine ids
 };

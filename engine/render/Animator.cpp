@@ -32,7 +32,8 @@ void Animator::Deserialize(const nlohmann::json& j) {
                 std::string prefix;
                 int count = 0;
                 if (ReadField(sj, "framePrefix", prefix) && ReadField(sj, "frameCount", count))
-                    for (int i = 0; i < count; ++i) s.frames.push_back(prefix + std::to_string(i));
+                    for (int i = 0; i < count; ++i)
+                        s.frames.push_back(prefix + std::to_string(i));
                 ReadField(sj, "fps", s.fps);
                 ReadField(sj, "loop", s.loop);
                 ReadField(sj, "duration", s.duration);
@@ -52,8 +53,10 @@ void Animator::Deserialize(const nlohmann::json& j) {
                 Log::Error("Animator: intStates key '{}' is not a whole number", key);
                 continue;
             }
-            if (v.is_string()) intStates_[value] = v.get<std::string>();
-            else Log::Error("Animator: intStates '{}' must name a state", key);
+            if (v.is_string())
+                intStates_[value] = v.get<std::string>();
+            else
+                Log::Error("Animator: intStates '{}' must name a state", key);
         }
     }
     for (auto& [v, name] : intStates_)
@@ -77,7 +80,8 @@ bool Animator::Play(const std::string& state, bool restart) {
     if (it == states_.end()) {
         if (!warned_[state]) {
             warned_[state] = true;
-            Log::Error("Animator on '{}': no state '{}'", gameObject() ? gameObject()->name() : std::string("?"), state);
+            Log::Error("Animator on '{}': no state '{}'",
+                       gameObject() ? gameObject()->name() : std::string("?"), state);
         }
         return false;
     }
@@ -109,10 +113,13 @@ void Animator::ShowFrame(int frame) {
     const AnimatorState& s = states_[current_];
     if (s.frames.empty() || !gameObject()) return;
     if (auto* sr = gameObject()->GetComponent<SpriteRenderer>())
-        sr->SetSprite(s.frames[static_cast<size_t>(std::clamp(frame, 0, static_cast<int>(s.frames.size()) - 1))]);
+        sr->SetSprite(
+            s.frames[static_cast<size_t>(std::clamp(frame, 0, static_cast<int>(s.frames.size()) - 1))]);
 }
 
-void Animator::Update() { Advance(Engine::Get().time.deltaTime * speed); }
+void Animator::Update() {
+    Advance(Engine::Get().time.deltaTime * speed);
+}
 
 void Animator::Advance(float seconds) {
     if (!playing_ || current_.empty()) return;
@@ -136,4 +143,4 @@ void Animator::Advance(float seconds) {
     if (!next.empty() && current_ == ending && !playing_) Play(next);
 }
 
-}  // namespace engine
+} // namespace engine

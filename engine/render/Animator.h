@@ -28,12 +28,12 @@ struct AnimatorState {
     std::vector<std::string> frames;
     float fps = 8;
     bool loop = true;
-    float duration = 0;  // used when there are no frames
-    std::string next;    // played after a one-shot state ends
+    float duration = 0; // used when there are no frames
+    std::string next;   // played after a one-shot state ends
 };
 
 class Animator : public Component {
-public:
+  public:
     BW_COMPONENT(Animator)
     Animator() { SetTicks(kUpdate); }
 
@@ -65,7 +65,7 @@ public:
     std::string parameter = "State";
     std::function<void(const std::string& state)> onStateEnd;
 
-private:
+  private:
     void ShowFrame(int frame);
     float Length(const AnimatorState& s) const;
 
@@ -79,4 +79,4 @@ private:
     std::map<std::string, bool> warned_;
 };
 
-}  // namespace engine
+} // namespace engine

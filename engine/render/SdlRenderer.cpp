@@ -19,17 +19,23 @@ namespace engine {
 
 namespace {
 
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+Uint8 ToByte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f));
+}
 
-SDL_Color ToSdl(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
+SDL_Color ToSdl(Color c) {
+    return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
 
 bool IsOpaque(SDL_Surface* img) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!c) return false;
     bool opaque = true;
     for (int y = 0; y < c->h && opaque; ++y) {
-        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
-        for (int x = 0; x < c->w && opaque; ++x) opaque = (row[x] >> 24) == 0xFF;
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(c->pixels) + y * c->pitch);
+        for (int x = 0; x < c->w && opaque; ++x)
+            opaque = (row[x] >> 24) == 0xFF;
     }
     SDL_FreeSurface(c);
     return opaque;
@@ -41,9 +47,10 @@ void SetHints() {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
 }
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, SdlRendererConfig config, bool vsync) {
+std::unique_ptr<SdlRenderer> SdlRenderer::ForWindow(SDL_Window* window, SdlRendererConfig config,
+                                                    bool vsync) {
     SetHints();
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     Uint32 flags = SDL_RENDERER_ACCELERATED;
@@ -88,8 +95,8 @@ bool SdlRenderer::Init(SdlRendererConfig config) {
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     atlas_ = std::make_unique<TextureAtlas>(renderer_, config_.atlasPageSize);
-    text_ = std::make_unique<TextRenderer>(renderer_, config_.fonts,
-                                           TextRenderer::Limits{config_.textCacheEntries, config_.textCacheBytes});
+    text_ = std::make_unique<TextRenderer>(
+        renderer_, config_.fonts, TextRenderer::Limits{config_.textCacheEntries, config_.textCacheBytes});
     return true;
 }
 
@@ -101,7 +108,9 @@ SdlRenderer::~SdlRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
-int SdlRenderer::atlasPages() const { return atlas_ ? atlas_->pageCount() : 0; }
+int SdlRenderer::atlasPages() const {
+    return atlas_ ? atlas_->pageCount() : 0;
+}
 
 void SdlRenderer::RefreshOutputSize() {
     if (surface_) return;
@@ -135,8 +144,8 @@ bool SdlRenderer::Resize(int w, int h) {
     lastTexture_ = nullptr;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     atlas_ = std::make_unique<TextureAtlas>(renderer_, config_.atlasPageSize);
-    text_ = std::make_unique<TextRenderer>(renderer_, config_.fonts,
-                                           TextRenderer::Limits{config_.textCacheEntries, config_.textCacheBytes});
+    text_ = std::make_unique<TextRenderer>(
+        renderer_, config_.fonts, TextRenderer::Limits{config_.textCacheEntries, config_.textCacheBytes});
     // Sprites handed out keep their addresses; their pixels move into the new atlas.
     for (auto& [name, s] : sprites_) {
         s.texture = -1;
@@ -148,7 +157,8 @@ bool SdlRenderer::Resize(int w, int h) {
             SDL_FreeSurface(img);
             if (p.page >= 0) {
                 s.texture = p.page;
-                s.pixels = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w), static_cast<float>(p.h)};
+                s.pixels = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w),
+                            static_cast<float>(p.h)};
             }
         }
     }
@@ -177,7 +187,8 @@ void SdlRenderer::Present() {
 // ---- sprites ---------------------------------------------------------------------------------------
 
 const Sprite* SdlRenderer::GetSprite(const std::string& name) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second.texture >= 0 ? &it->second : nullptr;
+    if (auto it = sprites_.find(name); it != sprites_.end())
+        return it->second.texture >= 0 ? &it->second : nullptr;
     if (missing_.count(name)) return nullptr;
     return Load(name);
 }
@@ -201,7 +212,8 @@ Sprite* SdlRenderer::Load(const std::string& name) {
     Sprite& s = sprites_[name];
     s.name = name;
     s.texture = p.page;
-    s.pixels = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w), static_cast<float>(p.h)};
+    s.pixels = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.w),
+                static_cast<float>(p.h)};
     s.pixelsPerUnit = config_.pixelsPerUnit;
     s.opaque = opaque;
     ApplyMetadata(s, path.string());
@@ -226,7 +238,8 @@ void SdlRenderer::ApplyMetadata(Sprite& s, const std::string& pngPath) {
                     s.borderT = v[3];
                     haveBorder = true;
                 } else {
-                    Log::Error("{}: \"border\" needs four numbers [left, bottom, right, top] from 0", side.string());
+                    Log::Error("{}: \"border\" needs four numbers [left, bottom, right, top] from 0",
+                               side.string());
                 }
             }
             if (ReadField(*j, "pivot", v) && v.size() == 2) s.pivot = {v[0], v[1]};
@@ -260,8 +273,9 @@ void SdlRenderer::Bind(int page, Color tint) {
     SDL_SetTextureAlphaMod(t, c.a);
 }
 
-void SdlRenderer::Piece(const Sprite& s, float sx, float sy, float sw, float sh, float dx, float dy, float dw, float dh,
-                        const DrawOptions& opt, float dstLeft, float dstTop, float dstW, float dstH, float cx, float cy) {
+void SdlRenderer::Piece(const Sprite& s, float sx, float sy, float sw, float sh, float dx, float dy, float dw,
+                        float dh, const DrawOptions& opt, float dstLeft, float dstTop, float dstW, float dstH,
+                        float cx, float cy) {
     if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
     if (opt.flipX) dx = dstW - dx - dw;
     if (opt.flipY) dy = dstH - dy - dh;
@@ -273,14 +287,19 @@ void SdlRenderer::Piece(const Sprite& s, float sx, float sy, float sw, float sh,
     ++stats_.draws;
     // Software blending is the costly part of a frame of opaque blocks; skip it where it changes nothing.
     if (software_)
-        SDL_SetTextureBlendMode(t, s.opaque && opt.tint.a >= 1 && opt.rotation == 0 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(t, s.opaque && opt.tint.a >= 1 && opt.rotation == 0 ? SDL_BLENDMODE_NONE
+                                                                                    : SDL_BLENDMODE_BLEND);
     if (opt.rotation == 0) {
         // Unturned pieces snap their edges to whole pixels, so neighbours meet without seams.
-        float x0 = std::round(d.x), y0 = std::round(d.y), x1 = std::round(d.x + d.w), y1 = std::round(d.y + d.h);
+        float x0 = std::round(d.x), y0 = std::round(d.y), x1 = std::round(d.x + d.w),
+              y1 = std::round(d.y + d.h);
         if (x1 <= x0 || y1 <= y0) return;
-        SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
-        if (flip == 0) SDL_RenderCopy(renderer_, t, &src, &r);
-        else SDL_RenderCopyEx(renderer_, t, &src, &r, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                   static_cast<int>(y1 - y0)};
+        if (flip == 0)
+            SDL_RenderCopy(renderer_, t, &src, &r);
+        else
+            SDL_RenderCopyEx(renderer_, t, &src, &r, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
         return;
     }
     SDL_FPoint centre{cx - d.x, cy - d.y};
@@ -288,13 +307,15 @@ void SdlRenderer::Piece(const Sprite& s, float sx, float sy, float sw, float sh,
                       static_cast<SDL_RendererFlip>(flip));
 }
 
-void SdlRenderer::Polygon(const Sprite& s, const Rect& dst, const DrawOptions& opt, const Vec2* uv, int count) {
+void SdlRenderer::Polygon(const Sprite& s, const Rect& dst, const DrawOptions& opt, const Vec2* uv,
+                          int count) {
     if (count < 3) return;
     SDL_Texture* t = atlas_->texture(s.texture);
     // Geometry takes its tint from the vertices.
     Bind(s.texture, Color::White());
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    float pw = static_cast<float>(atlas_->pageWidth(s.texture)), ph = static_cast<float>(atlas_->pageHeight(s.texture));
+    float pw = static_cast<float>(atlas_->pageWidth(s.texture)),
+          ph = static_cast<float>(atlas_->pageHeight(s.texture));
     float px = dst.x + opt.pivot.x * dst.w, py = dst.y + opt.pivot.y * dst.h;
     float rad = opt.rotation * 3.14159265358979f / 180.0f, c = std::cos(rad), sn = std::sin(rad);
     SDL_Color col = ToSdl(opt.tint);
@@ -307,7 +328,8 @@ void SdlRenderer::Polygon(const Sprite& s, const Rect& dst, const DrawOptions& o
         constexpr float kNudge = 1.0f / 256;
         v[static_cast<size_t>(i)] = {{rx, static_cast<float>(height_) - ry},
                                      col,
-                                     {(s.pixels.x + su * s.pixels.w + kNudge) / pw, (s.pixels.y + (1 - sv) * s.pixels.h + kNudge) / ph}};
+                                     {(s.pixels.x + su * s.pixels.w + kNudge) / pw,
+                                      (s.pixels.y + (1 - sv) * s.pixels.h + kNudge) / ph}};
     }
     if (count == 4) {
         // SDL draws an axis-aligned quad as a copy and reads its corners from vertex 0 = top-left.
@@ -320,7 +342,8 @@ void SdlRenderer::Polygon(const Sprite& s, const Rect& dst, const DrawOptions& o
     }
     std::vector<int> idx;
     idx.reserve(static_cast<size_t>(count - 2) * 3);
-    for (int i = 1; i + 1 < count; ++i) idx.insert(idx.end(), {0, i, i + 1});
+    for (int i = 1; i + 1 < count; ++i)
+        idx.insert(idx.end(), {0, i, i + 1});
     ++stats_.draws;
     SDL_RenderGeometry(renderer_, t, v.data(), count, idx.data(), static_cast<int>(idx.size()));
 }
@@ -331,8 +354,10 @@ void SdlRenderer::DrawFilled(const Sprite& s, const Rect& dst, const DrawOptions
         float lo = opt.fillFromEnd ? 1 - a : 0, hi = opt.fillFromEnd ? 1 : a;
         Vec2 q[4];
         // Clockwise on screen from the top-left: the order SDL expects when it turns a quad into a copy.
-        if (opt.fill == FillMethod::Horizontal) q[0] = {lo, 1}, q[1] = {hi, 1}, q[2] = {hi, 0}, q[3] = {lo, 0};
-        else q[0] = {0, hi}, q[1] = {1, hi}, q[2] = {1, lo}, q[3] = {0, lo};
+        if (opt.fill == FillMethod::Horizontal)
+            q[0] = {lo, 1}, q[1] = {hi, 1}, q[2] = {hi, 0}, q[3] = {lo, 0};
+        else
+            q[0] = {0, hi}, q[1] = {1, hi}, q[2] = {1, lo}, q[3] = {0, lo};
         Polygon(s, dst, opt, q, 4);
         return;
     }
@@ -348,7 +373,7 @@ void SdlRenderer::DrawFilled(const Sprite& s, const Rect& dst, const DrawOptions
     std::vector<Vec2> pts{{0.5f, 0.5f}, edge(start)};
     // Corners of the rectangle lie at 45 + 90k degrees; add those the sector passes.
     for (int k = 0; k < 8; ++k) {
-        float along = kPi / 4 + static_cast<float>(k) * kPi / 2;  // a corner's angle from the start
+        float along = kPi / 4 + static_cast<float>(k) * kPi / 2; // a corner's angle from the start
         if (along >= sweep) break;
         pts.push_back(edge(start + dir * along));
     }
@@ -380,8 +405,8 @@ void SdlRenderer::DrawNineSlice(const Sprite& s, const Rect& dst, const DrawOpti
     Bind(s.texture, opt.tint);
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            Piece(s, sxs[c], sys[r], sxs[c + 1] - sxs[c], sys[r + 1] - sys[r], dxs[c], dys[r], dxs[c + 1] - dxs[c],
-                  dys[r + 1] - dys[r], opt, left, top, dst.w, dst.h, cx, cy);
+            Piece(s, sxs[c], sys[r], sxs[c + 1] - sxs[c], sys[r + 1] - sys[r], dxs[c], dys[r],
+                  dxs[c + 1] - dxs[c], dys[r + 1] - dys[r], opt, left, top, dst.w, dst.h, cx, cy);
 }
 
 void SdlRenderer::DrawTiled(const Sprite& s, const Rect& dst, const DrawOptions& opt) {
@@ -402,7 +427,8 @@ void SdlRenderer::DrawTiled(const Sprite& s, const Rect& dst, const DrawOptions&
             float pw = std::min(tw, dst.w - x);
             float sw = std::max(1.0f, std::round(pw / tw * s.pixels.w));
             // Rows run up from the bottom; a cut tile at the top keeps its lower part.
-            Piece(s, 0, s.pixels.h - sh, sw, sh, x, dst.h - y - ph, pw, ph, opt, left, top, dst.w, dst.h, cx, cy);
+            Piece(s, 0, s.pixels.h - sh, sw, sh, x, dst.h - y - ph, pw, ph, opt, left, top, dst.w, dst.h, cx,
+                  cy);
         }
     }
 }
@@ -446,8 +472,10 @@ void SdlRenderer::FillRect(const Rect& dst, Color color) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     float top = static_cast<float>(height_) - (dst.y + dst.h);
-    float x0 = std::round(dst.x), y0 = std::round(top), x1 = std::round(dst.x + dst.w), y1 = std::round(top + dst.h);
-    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+    float x0 = std::round(dst.x), y0 = std::round(top), x1 = std::round(dst.x + dst.w),
+          y1 = std::round(top + dst.h);
+    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+               static_cast<int>(y1 - y0)};
     ++stats_.draws;
     SDL_RenderFillRect(renderer_, &r);
 }
@@ -457,15 +485,21 @@ void SdlRenderer::DrawText(const std::string& utf8, const Rect& box, const TextS
     int size = std::max(1, static_cast<int>(std::lround(style.size)));
     int outline = style.outline.a > 0 ? std::max(1, style.outlineWidth) : 0;
     int wrap = style.wrap ? static_cast<int>(std::floor(box.w)) : 0;
-    const TextRenderer::Block* b = text_->Get(utf8, size, style.bold, outline, wrap > 0 ? wrap : 0, style.align);
+    const TextRenderer::Block* b =
+        text_->Get(utf8, size, style.bold, outline, wrap > 0 ? wrap : 0, style.align);
     if (!b) return;
     float x = box.x, y = box.y;
-    if (style.align == TextAlign::Center) x += (box.w - static_cast<float>(b->w)) * 0.5f;
-    else if (style.align == TextAlign::Right) x += box.w - static_cast<float>(b->w);
-    if (style.valign == TextVAlign::Top) y += box.h - static_cast<float>(b->h);
-    else if (style.valign == TextVAlign::Middle) y += (box.h - static_cast<float>(b->h)) * 0.5f;
+    if (style.align == TextAlign::Center)
+        x += (box.w - static_cast<float>(b->w)) * 0.5f;
+    else if (style.align == TextAlign::Right)
+        x += box.w - static_cast<float>(b->w);
+    if (style.valign == TextVAlign::Top)
+        y += box.h - static_cast<float>(b->h);
+    else if (style.valign == TextVAlign::Middle)
+        y += (box.h - static_cast<float>(b->h)) * 0.5f;
     SDL_Rect r{static_cast<int>(std::lround(x)) - b->pad,
-               static_cast<int>(std::lround(static_cast<float>(height_) - y - static_cast<float>(b->h))) - b->pad,
+               static_cast<int>(std::lround(static_cast<float>(height_) - y - static_cast<float>(b->h))) -
+                   b->pad,
                b->w + 2 * b->pad, b->h + 2 * b->pad};
     auto blit = [&](SDL_Texture* t, Color c) {
         if (!t || c.a <= 0) return;
@@ -481,7 +515,9 @@ void SdlRenderer::DrawText(const std::string& utf8, const Rect& box, const TextS
     blit(b->fill, style.color);
 }
 
-Vec2 SdlRenderer::MeasureText(const std::string& utf8, const TextStyle& style) { return MeasureText(utf8, style, 0); }
+Vec2 SdlRenderer::MeasureText(const std::string& utf8, const TextStyle& style) {
+    return MeasureText(utf8, style, 0);
+}
 
 Vec2 SdlRenderer::MeasureText(const std::string& utf8, const TextStyle& style, float maxWidth) {
     int size = std::max(1, static_cast<int>(std::lround(style.size)));
@@ -526,4 +562,4 @@ bool SdlRenderer::SavePNG(const std::string& path) {
     return ok;
 }
 
-}  // namespace engine
+} // namespace engine

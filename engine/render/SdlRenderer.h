@@ -42,14 +42,15 @@ struct SdlRendererConfig {
 };
 
 class SdlRenderer : public Renderer {
-public:
+  public:
     struct FrameStats {
         int draws = 0;        // sprite pieces, rectangles, text blocks and polygons submitted
-        int textureBinds = 0;  // changes of texture between consecutive draws
+        int textureBinds = 0; // changes of texture between consecutive draws
     };
 
     // A renderer on a window: accelerated with vsync when it can, SDL's software renderer otherwise.
-    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, SdlRendererConfig config, bool vsync = true);
+    static std::unique_ptr<SdlRenderer> ForWindow(SDL_Window* window, SdlRendererConfig config,
+                                                  bool vsync = true);
     // A renderer on an off-screen surface of w x h pixels; works with no video driver at all.
     static std::unique_ptr<SdlRenderer> Offscreen(int w, int h, SdlRendererConfig config);
     ~SdlRenderer() override;
@@ -85,7 +86,7 @@ public:
     TextRenderer& text() { return *text_; }
     int atlasPages() const;
 
-private:
+  private:
     SdlRenderer() = default;
     bool Init(SdlRendererConfig config);
     Sprite* Load(const std::string& name);
@@ -93,8 +94,9 @@ private:
     void Bind(int page, Color tint);
     // Draws part of a sprite (source pixels from the sprite's top-left) into part of the destination
     // (pixels from the destination's top-left, screen orientation), turned about `centre` (absolute).
-    void Piece(const Sprite& s, float sx, float sy, float sw, float sh, float dx, float dy, float dw, float dh,
-               const DrawOptions& opt, float dstLeft, float dstTop, float dstW, float dstH, float cx, float cy);
+    void Piece(const Sprite& s, float sx, float sy, float sw, float sh, float dx, float dy, float dw,
+               float dh, const DrawOptions& opt, float dstLeft, float dstTop, float dstW, float dstH,
+               float cx, float cy);
     // A convex polygon of the sprite given in normalised destination coordinates (0..1, y up).
     void Polygon(const Sprite& s, const Rect& dst, const DrawOptions& opt, const Vec2* uv, int count);
     void DrawFilled(const Sprite& s, const Rect& dst, const DrawOptions& opt);
@@ -102,7 +104,7 @@ private:
     void DrawTiled(const Sprite& s, const Rect& dst, const DrawOptions& opt);
 
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // off-screen target
+    SDL_Surface* surface_ = nullptr; // off-screen target
     bool software_ = false;
     std::string driver_;
     int width_ = 0, height_ = 0;
@@ -115,4 +117,4 @@ private:
     SDL_Texture* lastTexture_ = nullptr;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -19,11 +19,13 @@ uint32_t NextSerial() {
     static uint32_t next = 0;
     return next++;
 }
-}  // namespace
+} // namespace
 
 SpriteRenderer::SpriteRenderer() : serial_(NextSerial()) {}
 
-SpriteRenderer::~SpriteRenderer() { Unregister(); }
+SpriteRenderer::~SpriteRenderer() {
+    Unregister();
+}
 
 const std::vector<std::string>& SpriteRenderer::SortingLayers() {
     static const std::vector<std::string> layers = {"Background", "Far",    "Default", "World", "Pickup",
@@ -38,7 +40,9 @@ int SpriteRenderer::SortingLayerIndex(const std::string& name) {
     return -1;
 }
 
-const std::string& SpriteRenderer::sortingLayerName() const { return SortingLayers()[static_cast<size_t>(sortingLayer_)]; }
+const std::string& SpriteRenderer::sortingLayerName() const {
+    return SortingLayers()[static_cast<size_t>(sortingLayer_)];
+}
 
 void SpriteRenderer::SetSortingLayer(const std::string& name) {
     int i = SortingLayerIndex(name);
@@ -72,7 +76,8 @@ void SpriteRenderer::Deserialize(const nlohmann::json& j) {
         if (v.size() == 3 || v.size() == 4) {
             if (v.size() == 3) v.push_back(v[0] > 1 || v[1] > 1 || v[2] > 1 ? 255.0f : 1.0f);
             bool bytes = false;
-            for (float x : v) bytes = bytes || x > 1;
+            for (float x : v)
+                bytes = bytes || x > 1;
             float k = bytes ? 1.0f / 255.0f : 1.0f;
             color_ = {v[0] * k, v[1] * k, v[2] * k, v[3] * k};
         } else {
@@ -84,13 +89,18 @@ void SpriteRenderer::Deserialize(const nlohmann::json& j) {
     if (ReadField(j, "sortingLayer", s)) SetSortingLayer(s);
     if (int order = 0; ReadField(j, "sortingOrder", order)) sortingOrder = std::clamp(order, -32768, 32767);
     if (ReadField(j, "size", v)) {
-        if (v.size() == 2 && v[0] >= 0 && v[1] >= 0) size_ = {v[0], v[1]};
-        else Log::Error("SpriteRenderer: \"size\" needs [width, height] in world units");
+        if (v.size() == 2 && v[0] >= 0 && v[1] >= 0)
+            size_ = {v[0], v[1]};
+        else
+            Log::Error("SpriteRenderer: \"size\" needs [width, height] in world units");
     }
     if (ReadField(j, "drawMode", s)) {
-        if (s == "simple") drawMode = SpriteDrawMode::Simple;
-        else if (s == "tiled") drawMode = SpriteDrawMode::Tiled;
-        else Log::Error("SpriteRenderer: unknown drawMode '{}' (simple or tiled)", s);
+        if (s == "simple")
+            drawMode = SpriteDrawMode::Simple;
+        else if (s == "tiled")
+            drawMode = SpriteDrawMode::Tiled;
+        else
+            Log::Error("SpriteRenderer: unknown drawMode '{}' (simple or tiled)", s);
     }
 }
 
@@ -112,10 +122,18 @@ void SpriteRenderer::Unregister() {
     registryIndex_ = static_cast<size_t>(-1);
 }
 
-void SpriteRenderer::OnEnable() { Register(); }
-void SpriteRenderer::OnDisable() { Unregister(); }
-void SpriteRenderer::OnDestroy() { Unregister(); }
+void SpriteRenderer::OnEnable() {
+    Register();
+}
+void SpriteRenderer::OnDisable() {
+    Unregister();
+}
+void SpriteRenderer::OnDestroy() {
+    Unregister();
+}
 
-const std::vector<SpriteRenderer*>& SpriteRenderer::Active() { return Registry(); }
+const std::vector<SpriteRenderer*>& SpriteRenderer::Active() {
+    return Registry();
+}
 
-}  // namespace engine
+} // namespace engine

@@ -23,14 +23,14 @@ struct Sprite;
 enum class SpriteDrawMode { Simple, Tiled };
 
 class SpriteRenderer : public Component {
-public:
+  public:
     BW_COMPONENT(SpriteRenderer)
     SpriteRenderer();
     ~SpriteRenderer() override;
 
     // Sorting layers, back to front.
     static const std::vector<std::string>& SortingLayers();
-    static int SortingLayerIndex(const std::string& name);  // -1 when unknown
+    static int SortingLayerIndex(const std::string& name); // -1 when unknown
 
     void Deserialize(const nlohmann::json& j) override;
     void OnEnable() override;
@@ -62,18 +62,18 @@ public:
     // Every enabled renderer on an active object.
     static const std::vector<SpriteRenderer*>& Active();
 
-private:
+  private:
     void Register();
     void Unregister();
 
     std::string spriteName_;
     Color color_ = Color::White();
-    int sortingLayer_ = 2;  // "Default"
+    int sortingLayer_ = 2; // "Default"
     Vec2 size_{0, 0};
     uint32_t serial_;
     size_t registryIndex_ = static_cast<size_t>(-1);
     const Sprite* cached_ = nullptr;
-    uint64_t cachedFor_ = 0;  // renderer instance id the cache belongs to
+    uint64_t cachedFor_ = 0; // renderer instance id the cache belongs to
 };
 
-}  // namespace engine
+} // namespace engine

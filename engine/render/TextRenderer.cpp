@@ -36,7 +36,9 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
 
 namespace {
 
-bool IsSpace(char32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+    return c == ' ' || c == '\t' || c == 0x3000;
+}
 
 // Scripts written without spaces: a line may break between any two of their characters.
 bool IsCjk(char32_t c) {
@@ -47,28 +49,50 @@ bool IsCjk(char32_t c) {
 // Punctuation that must not begin a line; it stays with the character before it.
 bool IsClosingPunct(char32_t c) {
     switch (c) {
-        case U'，': case U'。': case U'！': case U'？': case U'、': case U'；': case U'：': case U'）':
-        case U'」': case U'』': case U'》': case U'…': case ',': case '.': case '!': case '?': case ';': case ':':
-        case ')':
-            return true;
-        default: return false;
+    case U'，':
+    case U'。':
+    case U'！':
+    case U'？':
+    case U'、':
+    case U'；':
+    case U'：':
+    case U'）':
+    case U'」':
+    case U'』':
+    case U'》':
+    case U'…':
+    case ',':
+    case '.':
+    case '!':
+    case '?':
+    case ';':
+    case ':':
+    case ')':
+        return true;
+    default:
+        return false;
     }
 }
 
-void AppendUtf8(std::string& out, std::string_view s, size_t from, size_t to) { out.append(s.substr(from, to - from)); }
+void AppendUtf8(std::string& out, std::string_view s, size_t from, size_t to) {
+    out.append(s.substr(from, to - from));
+}
 
 std::string RightTrim(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
+        s.pop_back();
     // The ideographic space is three bytes.
-    while (s.size() >= 3 && s.compare(s.size() - 3, 3, "\xE3\x80\x80") == 0) s.resize(s.size() - 3);
+    while (s.size() >= 3 && s.compare(s.size() - 3, 3, "\xE3\x80\x80") == 0)
+        s.resize(s.size() - 3);
     return s;
 }
 
-}  // namespace
+} // namespace
 
 size_t TextRenderer::KeyHash::operator()(const Key& k) const {
     size_t h = std::hash<std::string>{}(k.text);
-    for (int v : {k.size, k.bold, k.outline, k.wrap, k.align}) h = h * 1000003u ^ static_cast<size_t>(v);
+    for (int v : {k.size, k.bold, k.outline, k.wrap, k.align})
+        h = h * 1000003u ^ static_cast<size_t>(v);
     return h;
 }
 
@@ -76,8 +100,10 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::vector<std::string> font
     : renderer_(renderer), limits_(limits) {
     for (auto& p : fontPaths)
         if (!p.empty()) faces_.push_back({p, false});
-    if (TTF_Init() != 0) Log::Error("text: cannot start SDL_ttf: {}", TTF_GetError());
-    else ttfReady_ = true;
+    if (TTF_Init() != 0)
+        Log::Error("text: cannot start SDL_ttf: {}", TTF_GetError());
+    else
+        ttfReady_ = true;
 }
 
 TextRenderer::~TextRenderer() {
@@ -85,7 +111,8 @@ TextRenderer::~TextRenderer() {
         if (e.block.fill) SDL_DestroyTexture(e.block.fill);
         if (e.block.outline) SDL_DestroyTexture(e.block.outline);
     }
-    for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+    for (auto& [k, f] : fonts_)
+        TTF_CloseFont(f);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -97,7 +124,8 @@ TTF_Font* TextRenderer::Font(int index, int size, bool bold, int outline) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     if (fonts_.size() >= 64) {
         // Many sizes in use; start over rather than keep every face open. Rendered blocks stay valid.
-        for (auto& [k, f] : fonts_) TTF_CloseFont(f);
+        for (auto& [k, f] : fonts_)
+            TTF_CloseFont(f);
         fonts_.clear();
     }
     TTF_Font* f = TTF_OpenFont(face.path.c_str(), std::max(1, size));
@@ -134,8 +162,10 @@ std::vector<TextRenderer::Run> TextRenderer::SplitRuns(std::string_view line, in
         size_t start = i;
         char32_t cp = NextCodePoint(line, i);
         if (IsSpace(cp)) {
-            if (runs.empty()) pendingSpaces.append(line.substr(start, i - start));
-            else runs.back().text.append(line.substr(start, i - start));
+            if (runs.empty())
+                pendingSpaces.append(line.substr(start, i - start));
+            else
+                runs.back().text.append(line.substr(start, i - start));
             continue;
         }
         int chosen = fallback;
@@ -160,7 +190,8 @@ int TextRenderer::LineWidth(std::string_view line, int size, bool bold) {
     int total = 0;
     for (auto& r : SplitRuns(line, size, bold)) {
         int w = 0, h = 0;
-        if (TTF_Font* f = Font(r.font, size, bold, 0); f && TTF_SizeUTF8(f, r.text.c_str(), &w, &h) == 0) total += w;
+        if (TTF_Font* f = Font(r.font, size, bold, 0); f && TTF_SizeUTF8(f, r.text.c_str(), &w, &h) == 0)
+            total += w;
     }
     return total;
 }
@@ -179,13 +210,15 @@ int TextRenderer::Ascent(int size, bool bold) {
     return a;
 }
 
-std::vector<std::string> TextRenderer::WrapLines(const std::string& utf8, int size, bool bold, int wrapWidth) {
+std::vector<std::string> TextRenderer::WrapLines(const std::string& utf8, int size, bool bold,
+                                                 int wrapWidth) {
     std::vector<std::string> lines;
     std::string_view s = utf8;
     size_t paraStart = 0;
     while (paraStart <= s.size()) {
         size_t nl = s.find('\n', paraStart);
-        std::string_view para = s.substr(paraStart, nl == std::string_view::npos ? std::string_view::npos : nl - paraStart);
+        std::string_view para =
+            s.substr(paraStart, nl == std::string_view::npos ? std::string_view::npos : nl - paraStart);
         if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (wrapWidth <= 0) {
             lines.emplace_back(para);
@@ -250,13 +283,15 @@ Vec2 TextRenderer::Measure(const std::string& utf8, int size, bool bold, int wra
     if (utf8.empty() || !hasFont()) return {};
     int w = 0;
     auto lines = WrapLines(utf8, size, bold, wrapWidth);
-    for (auto& l : lines) w = std::max(w, LineWidth(l, size, bold));
+    for (auto& l : lines)
+        w = std::max(w, LineWidth(l, size, bold));
     return {static_cast<float>(w), static_cast<float>(LineSkip(size, bold) * static_cast<int>(lines.size()))};
 }
 
-SDL_Texture* TextRenderer::RenderLayer(const std::vector<std::string>& lines, const Key& key, int outline, int blockW,
-                                       int blockH, int pad) {
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, blockW + 2 * pad, blockH + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
+SDL_Texture* TextRenderer::RenderLayer(const std::vector<std::string>& lines, const Key& key, int outline,
+                                       int blockW, int blockH, int pad) {
+    SDL_Surface* canvas =
+        SDL_CreateRGBSurfaceWithFormat(0, blockW + 2 * pad, blockH + 2 * pad, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas) return nullptr;
     // Transparent white, so blending the white glyphs in keeps their edges white, not grey.
     SDL_FillRect(canvas, nullptr, 0x00FFFFFFu);
@@ -268,8 +303,10 @@ SDL_Texture* TextRenderer::RenderLayer(const std::vector<std::string>& lines, co
         if (line.empty()) continue;
         int lw = LineWidth(line, key.size, key.bold != 0);
         int x = pad;
-        if (key.align == static_cast<int>(TextAlign::Center)) x += (blockW - lw) / 2;
-        else if (key.align == static_cast<int>(TextAlign::Right)) x += blockW - lw;
+        if (key.align == static_cast<int>(TextAlign::Center))
+            x += (blockW - lw) / 2;
+        else if (key.align == static_cast<int>(TextAlign::Right))
+            x += blockW - lw;
         int top = pad + static_cast<int>(li) * skip;
         for (auto& run : SplitRuns(line, key.size, key.bold != 0)) {
             TTF_Font* plain = Font(run.font, key.size, key.bold != 0, 0);
@@ -279,7 +316,8 @@ SDL_Texture* TextRenderer::RenderLayer(const std::vector<std::string>& lines, co
             TTF_SizeUTF8(plain, run.text.c_str(), &rw, &rh);
             if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(f, run.text.c_str(), white)) {
                 SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-                SDL_Rect at{x - outline, top + ascent - TTF_FontAscent(plain) - outline, glyphs->w, glyphs->h};
+                SDL_Rect at{x - outline, top + ascent - TTF_FontAscent(plain) - outline, glyphs->w,
+                            glyphs->h};
                 SDL_BlitSurface(glyphs, nullptr, canvas, &at);
                 SDL_FreeSurface(glyphs);
             }
@@ -299,7 +337,8 @@ bool TextRenderer::Render(const Key& key, Entry& out) {
     bool bold = key.bold != 0;
     auto lines = WrapLines(key.text, key.size, bold, key.wrap);
     int w = 0;
-    for (auto& l : lines) w = std::max(w, LineWidth(l, key.size, bold));
+    for (auto& l : lines)
+        w = std::max(w, LineWidth(l, key.size, bold));
     int h = LineSkip(key.size, bold) * static_cast<int>(lines.size());
     if (w <= 0 || h <= 0) return false;
     int pad = key.outline;
@@ -309,7 +348,8 @@ bool TextRenderer::Render(const Key& key, Entry& out) {
     out.block.pad = pad;
     out.block.fill = RenderLayer(lines, key, 0, w, h, pad);
     if (key.outline > 0) out.block.outline = RenderLayer(lines, key, key.outline, w, h, pad);
-    out.bytes = static_cast<size_t>(w + 2 * pad) * static_cast<size_t>(h + 2 * pad) * 4u * (key.outline > 0 ? 2u : 1u);
+    out.bytes = static_cast<size_t>(w + 2 * pad) * static_cast<size_t>(h + 2 * pad) * 4u *
+                (key.outline > 0 ? 2u : 1u);
     ++renders_;
     return out.block.fill != nullptr;
 }
@@ -325,10 +365,15 @@ void TextRenderer::Evict() {
     }
 }
 
-const TextRenderer::Block* TextRenderer::Get(const std::string& utf8, int size, bool bold, int outline, int wrapWidth,
-                                             TextAlign align) {
+const TextRenderer::Block* TextRenderer::Get(const std::string& utf8, int size, bool bold, int outline,
+                                             int wrapWidth, TextAlign align) {
     if (utf8.empty() || !hasFont()) return nullptr;
-    Key key{utf8, std::max(1, size), bold ? 1 : 0, std::max(0, outline), std::max(0, wrapWidth), static_cast<int>(align)};
+    Key key{utf8,
+            std::max(1, size),
+            bold ? 1 : 0,
+            std::max(0, outline),
+            std::max(0, wrapWidth),
+            static_cast<int>(align)};
     if (auto it = index_.find(key); it != index_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         ++hits_;
@@ -347,4 +392,4 @@ const TextRenderer::Block* TextRenderer::Get(const std::string& utf8, int size, 
     return &lru_.front().block;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -23,7 +23,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class TextRenderer {
-public:
+  public:
     struct Limits {
         size_t maxEntries = 256;
         size_t maxBytes = 32u << 20;
@@ -31,22 +31,24 @@ public:
     // A rendered text block: `w` x `h` pixels of text, drawn at an offset of -pad (the outline's room).
     struct Block {
         SDL_Texture* fill = nullptr;
-        SDL_Texture* outline = nullptr;  // none unless an outline was asked for
+        SDL_Texture* outline = nullptr; // none unless an outline was asked for
         int w = 0, h = 0, pad = 0;
     };
     struct Run {
-        int font = 0;  // index into the font chain
+        int font = 0; // index into the font chain
         std::string text;
     };
 
     TextRenderer(SDL_Renderer* renderer, std::vector<std::string> fontPaths, Limits limits);
-    TextRenderer(SDL_Renderer* renderer, std::vector<std::string> fontPaths) : TextRenderer(renderer, std::move(fontPaths), Limits{}) {}
+    TextRenderer(SDL_Renderer* renderer, std::vector<std::string> fontPaths)
+        : TextRenderer(renderer, std::move(fontPaths), Limits{}) {}
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     // None when the text is empty or no font could be opened. wrapWidth <= 0 keeps explicit breaks only.
-    const Block* Get(const std::string& utf8, int size, bool bold, int outline, int wrapWidth, TextAlign align);
+    const Block* Get(const std::string& utf8, int size, bool bold, int outline, int wrapWidth,
+                     TextAlign align);
     Vec2 Measure(const std::string& utf8, int size, bool bold, int wrapWidth);
     // One line split into runs of the font that provides each glyph; spaces stay with their run.
     std::vector<Run> SplitRuns(std::string_view line, int size, bool bold);
@@ -58,7 +60,7 @@ public:
     uint64_t renders() const { return renders_; }
     uint64_t hits() const { return hits_; }
 
-private:
+  private:
     struct Key {
         std::string text;
         int size, bold, outline, wrap, align;
@@ -82,15 +84,15 @@ private:
     int LineSkip(int size, bool bold);
     int Ascent(int size, bool bold);
     bool Render(const Key& key, Entry& out);
-    SDL_Texture* RenderLayer(const std::vector<std::string>& lines, const Key& key, int outline, int blockW, int blockH,
-                             int pad);
+    SDL_Texture* RenderLayer(const std::vector<std::string>& lines, const Key& key, int outline, int blockW,
+                             int blockH, int pad);
     void Evict();
 
     SDL_Renderer* renderer_;
     std::vector<FontFace> faces_;
     Limits limits_;
     std::map<std::tuple<int, int, int, int>, TTF_Font*> fonts_;
-    std::list<Entry> lru_;  // most recent first
+    std::list<Entry> lru_; // most recent first
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
     size_t bytes_ = 0;
     uint64_t renders_ = 0, hits_ = 0;
@@ -101,4 +103,4 @@ private:
 // Decodes one code point from UTF-8 at `i`, advancing it; malformed bytes read as U+FFFD.
 char32_t NextCodePoint(std::string_view s, size_t& i);
 
-}  // namespace engine
+} // namespace engine

@@ -18,8 +18,12 @@ TextureAtlas::~TextureAtlas() {
 SDL_Texture* TextureAtlas::texture(int page) const {
     return page >= 0 && page < pageCount() ? pages_[static_cast<size_t>(page)].texture : nullptr;
 }
-int TextureAtlas::pageWidth(int page) const { return page >= 0 && page < pageCount() ? pages_[static_cast<size_t>(page)].w : 0; }
-int TextureAtlas::pageHeight(int page) const { return page >= 0 && page < pageCount() ? pages_[static_cast<size_t>(page)].h : 0; }
+int TextureAtlas::pageWidth(int page) const {
+    return page >= 0 && page < pageCount() ? pages_[static_cast<size_t>(page)].w : 0;
+}
+int TextureAtlas::pageHeight(int page) const {
+    return page >= 0 && page < pageCount() ? pages_[static_cast<size_t>(page)].h : 0;
+}
 
 int TextureAtlas::NewPage(int w, int h, bool single) {
     SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -84,7 +88,8 @@ TextureAtlas::Placement TextureAtlas::Add(SDL_Surface* image) {
     }
     if (page >= 0) {
         SDL_Rect r{x, y, w, h};
-        if (SDL_UpdateTexture(pages_[static_cast<size_t>(page)].texture, &r, conv->pixels, conv->pitch) != 0) {
+        if (SDL_UpdateTexture(pages_[static_cast<size_t>(page)].texture, &r, conv->pixels, conv->pitch) !=
+            0) {
             Log::Error("texture atlas: cannot upload an image: {}", SDL_GetError());
             page = -1;
         }
@@ -94,4 +99,4 @@ TextureAtlas::Placement TextureAtlas::Add(SDL_Surface* image) {
     return out;
 }
 
-}  // namespace engine
+} // namespace engine

@@ -11,10 +11,10 @@ struct SDL_Texture;
 namespace engine {
 
 class TextureAtlas {
-public:
+  public:
     struct Placement {
         int page = -1;
-        int x = 0, y = 0, w = 0, h = 0;  // pixels from the page's top-left
+        int x = 0, y = 0, w = 0, h = 0; // pixels from the page's top-left
     };
 
     explicit TextureAtlas(SDL_Renderer* renderer, int pageSize = 2048);
@@ -29,7 +29,7 @@ public:
     int pageHeight(int page) const;
     int pageCount() const { return static_cast<int>(pages_.size()); }
 
-private:
+  private:
     struct Shelf {
         int y, height, cursorX;
     };
@@ -38,15 +38,15 @@ private:
         int w = 0, h = 0;
         int nextShelfY = 0;
         std::vector<Shelf> shelves;
-        bool single = false;  // holds one oversized image
+        bool single = false; // holds one oversized image
     };
     bool Fit(Page& p, int w, int h, int& x, int& y);
     int NewPage(int w, int h, bool single);
 
-    static constexpr int kPadding = 1;  // keeps neighbours out of a sprite's edge samples
+    static constexpr int kPadding = 1; // keeps neighbours out of a sprite's edge samples
     SDL_Renderer* renderer_;
     int pageSize_;
     std::vector<Page> pages_;
 };
 
-}  // namespace engine
+} // namespace engine

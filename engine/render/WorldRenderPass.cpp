@@ -19,8 +19,8 @@ struct Item {
     uint64_t key;
     SpriteRenderer* sr;
     const Sprite* sprite;
-    Rect world;  // unturned rectangle, lower-left corner in world units
-    Vec2 pivot;  // normalised, after flips
+    Rect world; // unturned rectangle, lower-left corner in world units
+    Vec2 pivot; // normalised, after flips
     float rotation;
     bool flipX, flipY;
     Vec2 scale;
@@ -75,7 +75,8 @@ Rect Bounds(const Item& it) {
     if (it.rotation == 0) return it.world;
     // Turned: a square around the pivot reaching its farthest corner.
     float px = it.world.x + it.pivot.x * it.world.w, py = it.world.y + it.pivot.y * it.world.h;
-    float dx = std::max(it.pivot.x, 1 - it.pivot.x) * it.world.w, dy = std::max(it.pivot.y, 1 - it.pivot.y) * it.world.h;
+    float dx = std::max(it.pivot.x, 1 - it.pivot.x) * it.world.w,
+          dy = std::max(it.pivot.y, 1 - it.pivot.y) * it.world.h;
     float rad = std::sqrt(dx * dx + dy * dy);
     return {px - rad, py - rad, 2 * rad, 2 * rad};
 }
@@ -90,13 +91,16 @@ WorldRenderPass::Stats& MutableStats() {
     return stats;
 }
 
-}  // namespace
+} // namespace
 
 void WorldRenderPass::Install() {
-    RenderPipeline::AddPass(kPassName, RenderPipeline::kWorldOrder, [](Renderer& r) { Draw(r, Camera::main()); });
+    RenderPipeline::AddPass(kPassName, RenderPipeline::kWorldOrder,
+                            [](Renderer& r) { Draw(r, Camera::main()); });
 }
 
-const WorldRenderPass::Stats& WorldRenderPass::lastStats() { return MutableStats(); }
+const WorldRenderPass::Stats& WorldRenderPass::lastStats() {
+    return MutableStats();
+}
 
 bool WorldRenderPass::WorldBounds(SpriteRenderer& sr, Renderer& r, Rect& out) {
     Item it{};
@@ -144,4 +148,4 @@ void WorldRenderPass::Draw(Renderer& r, const Camera* camera) {
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -11,11 +11,11 @@ class SpriteRenderer;
 struct Sprite;
 
 class WorldRenderPass {
-public:
+  public:
     static constexpr const char* kPassName = "world";
     struct Stats {
-        int candidates = 0;  // enabled renderers with a sprite
-        int drawn = 0;       // of those, inside the view
+        int candidates = 0; // enabled renderers with a sprite
+        int drawn = 0;      // of those, inside the view
     };
 
     // Registers the pass with the pipeline (again, if the pipeline was cleared).
@@ -28,4 +28,4 @@ public:
     static bool WorldBounds(SpriteRenderer& sr, Renderer& r, Rect& out);
 };
 
-}  // namespace engine
+} // namespace engine

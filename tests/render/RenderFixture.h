@@ -23,11 +23,13 @@ namespace render_test {
 
 namespace fs = std::filesystem;
 
-constexpr Uint32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF, kBlack = 0xFF000000;
+constexpr Uint32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF,
+                 kBlack = 0xFF000000;
 
 inline fs::path ScratchDir(const std::string& what) {
     static std::atomic<int> n{0};
-    fs::path p = fs::temp_directory_path() / ("bw_render_" + what + "_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+    fs::path p = fs::temp_directory_path() /
+                 ("bw_render_" + what + "_" + std::to_string(getpid()) + "_" + std::to_string(n++));
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
@@ -39,7 +41,8 @@ inline void WritePng(const fs::path& file, int w, int h, const std::function<Uin
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     ASSERT_NE(s, nullptr);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = pixel(x, y);
+        for (int x = 0; x < w; ++x)
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = pixel(x, y);
     ASSERT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
     SDL_FreeSurface(s);
 }
@@ -50,7 +53,7 @@ inline std::vector<std::string> SystemFonts() {
 }
 
 class RenderFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kW = 64, kH = 64;
 
     void SetUp() override {
@@ -95,7 +98,8 @@ protected:
     int CountLit(int x0, int y0, int x1, int y1) {
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += (PixelAt(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+            for (int x = x0; x < x1; ++x)
+                n += (PixelAt(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
         return n;
     }
 
@@ -108,4 +112,4 @@ protected:
     std::unique_ptr<SDL_Surface, SurfaceFree> frame_;
 };
 
-}  // namespace render_test
+} // namespace render_test

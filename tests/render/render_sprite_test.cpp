@@ -23,11 +23,10 @@ Uint32 FrameColour(int x, int y) {
 }
 
 class SpriteDrawTest : public RenderFixture {
-protected:
+  protected:
     void MakeImages() override {
-        WritePng(root_ / "art" / "quad.png", 2, 2, [](int x, int y) {
-            return y == 0 ? (x == 0 ? kRed : kGreen) : (x == 0 ? kBlue : kWhite);
-        });
+        WritePng(root_ / "art" / "quad.png", 2, 2,
+                 [](int x, int y) { return y == 0 ? (x == 0 ? kRed : kGreen) : (x == 0 ? kBlue : kWhite); });
         WritePng(root_ / "art" / "ui" / "frame.png", 6, 6, FrameColour);
         std::ofstream(root_ / "art" / "ui" / "frame.json") << R"({"border": [2, 2, 2, 2]})";
         WritePng(root_ / "art" / "ui" / "tabled.png", 6, 6, FrameColour);
@@ -56,7 +55,7 @@ TEST_F(SpriteDrawTest, QuadrantsLandWhereTheOptionsPutThem) {
     DrawOptions plain, flipX, flipY, turned, tinted;
     flipX.flipX = true;
     flipY.flipY = true;
-    turned.rotation = 90;  // counter-clockwise: the top-left corner goes to the bottom-left
+    turned.rotation = 90; // counter-clockwise: the top-left corner goes to the bottom-left
     tinted.tint = {1, 0.5f, 0, 1};
     const Case cases[] = {
         {"plain", plain, {kRed, kGreen, kBlue, kWhite}},
@@ -88,7 +87,7 @@ TEST_F(SpriteDrawTest, FillsShowOnlyTheirShare) {
         FillMethod method;
         float amount;
         bool fromEnd;
-        std::array<bool, 4> lit;  // quadrants top-left, top-right, bottom-left, bottom-right
+        std::array<bool, 4> lit; // quadrants top-left, top-right, bottom-left, bottom-right
     };
     const Case cases[] = {
         {"horizontal half", FillMethod::Horizontal, 0.5f, false, {true, false, true, false}},
@@ -112,7 +111,9 @@ TEST_F(SpriteDrawTest, FillsShowOnlyTheirShare) {
         EndFrame();
         auto q = Quadrants();
         const Uint32 source[4] = {kRed, kGreen, kBlue, kWhite};
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(q[static_cast<size_t>(i)], c.lit[static_cast<size_t>(i)] ? source[i] : kBlack) << "quadrant " << i;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(q[static_cast<size_t>(i)], c.lit[static_cast<size_t>(i)] ? source[i] : kBlack)
+                << "quadrant " << i;
     }
 }
 
@@ -143,15 +144,16 @@ TEST_F(SpriteDrawTest, NineSliceKeepsCornersAtTheirSizeAndStretchesTheRest) {
         EXPECT_EQ(PixelAt(left + 2, top), 0xFF808080);
         EXPECT_EQ(PixelAt(left, top + 2), 0xFF808080);
         EXPECT_EQ(PixelAt(left + 2, top + 2), kBlack);
-        EXPECT_EQ(PixelAt(30, 28), kBlack);  // stretched centre
+        EXPECT_EQ(PixelAt(30, 28), kBlack); // stretched centre
     }
     // A sprite drawn plain with nineSlice set but no borders stretches as a whole.
     engine::LogCapture log;
     const engine::Sprite* bad = renderer_->GetSprite("badside");
     ASSERT_NE(bad, nullptr);
     EXPECT_EQ(bad->borderL, 0);
-    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, (root_ / "art" / "ui" / "badside.json").string() +
-                                                          ": \"border\" needs four numbers [left, bottom, right, top] from 0"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             (root_ / "art" / "ui" / "badside.json").string() +
+                                 ": \"border\" needs four numbers [left, bottom, right, top] from 0"));
 }
 
 TEST_F(SpriteDrawTest, MissingSpriteIsReportedOnceAndDrawsNothing) {
@@ -177,10 +179,12 @@ TEST_F(SpriteDrawTest, ScreenshotIsAReadablePngOfTheFrame) {
     SDL_FreeSurface(raw);
     ASSERT_EQ(back->w, kW);
     ASSERT_EQ(back->h, kH);
-    auto at = [&](int x, int y) { return static_cast<Uint32*>(back->pixels)[y * (back->pitch / 4) + x] | 0xFF000000u; };
-    EXPECT_EQ(at(40, 10), kBlue);   // clear colour
-    EXPECT_EQ(at(4, 40), kRed);     // top-left of the sprite, 32 px up from the bottom
-    EXPECT_EQ(at(28, 60), kWhite);  // its bottom-right
+    auto at = [&](int x, int y) {
+        return static_cast<Uint32*>(back->pixels)[y * (back->pitch / 4) + x] | 0xFF000000u;
+    };
+    EXPECT_EQ(at(40, 10), kBlue);  // clear colour
+    EXPECT_EQ(at(4, 40), kRed);    // top-left of the sprite, 32 px up from the bottom
+    EXPECT_EQ(at(28, 60), kWhite); // its bottom-right
     SDL_FreeSurface(back);
     EXPECT_FALSE(renderer_->SavePNG((root_ / "art" / "quad.png" / "cannot" / "be.png").string()));
 }
@@ -202,5 +206,5 @@ TEST_F(SpriteDrawTest, AtlasKeepsSpritesOnOnePageAndResizeKeepsThem) {
     EXPECT_EQ(PixelAt(14, 14), kWhite);
 }
 
-}  // namespace
-}  // namespace render_test
+} // namespace
+} // namespace render_test

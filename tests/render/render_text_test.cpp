@@ -12,11 +12,12 @@ using engine::TextAlign;
 using engine::TextStyle;
 
 class TextTest : public RenderFixture {
-protected:
+  protected:
     void SetUp() override {
         RenderFixture::SetUp();
         for (auto& f : SystemFonts())
-            if (!fs::exists(f)) GTEST_SKIP() << "font " << f << " is not installed (scripts/bootstrap installs it)";
+            if (!fs::exists(f))
+                GTEST_SKIP() << "font " << f << " is not installed (scripts/bootstrap installs it)";
     }
     void StartText(int w = 256, int h = 128, size_t cacheEntries = 256) {
         engine::SdlRendererConfig config;
@@ -26,7 +27,8 @@ protected:
     }
     int LitIn(Rect box) {
         int top = renderer_->height() - static_cast<int>(box.y + box.h);
-        return CountLit(static_cast<int>(box.x), top, static_cast<int>(box.x + box.w), top + static_cast<int>(box.h));
+        return CountLit(static_cast<int>(box.x), top, static_cast<int>(box.x + box.w),
+                        top + static_cast<int>(box.h));
     }
 };
 
@@ -62,7 +64,8 @@ TEST_F(TextTest, EachGlyphComesFromTheFirstFontThatHasIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         std::vector<std::pair<int, std::string>> got;
-        for (auto& r : text.SplitRuns(c.line, 20, false)) got.emplace_back(r.font, r.text);
+        for (auto& r : text.SplitRuns(c.line, 20, false))
+            got.emplace_back(r.font, r.text);
         EXPECT_EQ(got, c.runs);
     }
     // With only the English font, the Chinese glyphs would be missing: the chain is what shows them.
@@ -93,7 +96,7 @@ TEST_F(TextTest, WrappingKeepsEveryLineInsideTheWidth) {
     const Case cases[] = {
         {"Break blocks to collect them, then craft new items in the backpack.", 160, 3},
         {"点击方块将其打碎，收集掉落的物品，然后在背包里制作新的物品。", 160, 3},
-        {"Supercalifragilisticexpialidocious", 80, 3},  // one word wider than the box
+        {"Supercalifragilisticexpialidocious", 80, 3}, // one word wider than the box
         {"line one\nline two", 0, 2},
     };
     for (const Case& c : cases) {
@@ -131,7 +134,8 @@ TEST_F(TextTest, WrappingKeepsEveryLineInsideTheWidth) {
     renderer_->DrawText(cases[0].text, box, style);
     EndFrame();
     EXPECT_EQ(CountLit(0, 0, 256, 192), LitIn(box));
-    EXPECT_GT(renderer_->MeasureText(cases[0].text, style, 160).y, 2.5f * renderer_->MeasureText("A", style).y);
+    EXPECT_GT(renderer_->MeasureText(cases[0].text, style, 160).y,
+              2.5f * renderer_->MeasureText("A", style).y);
 }
 
 TEST_F(TextTest, OutlineAndColourAndAlignmentShowInThePixels) {
@@ -147,8 +151,10 @@ TEST_F(TextTest, OutlineAndColourAndAlignmentShowInThePixels) {
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 256; ++x) {
             Uint32 p = PixelAt(x, y) & 0xFFFFFF;
-            if (p == 0xFF0000) ++reds;
-            else if (p != 0 && (p & 0x00FFFF) != 0) ++others;
+            if (p == 0xFF0000)
+                ++reds;
+            else if (p != 0 && (p & 0x00FFFF) != 0)
+                ++others;
         }
     EXPECT_GT(reds, 50);
     EXPECT_EQ(others, 0) << "only shades of red expected";
@@ -160,13 +166,15 @@ TEST_F(TextTest, OutlineAndColourAndAlignmentShowInThePixels) {
     EndFrame();
     int blues = 0;
     for (int y = 0; y < 128; ++y)
-        for (int x = 0; x < 256; ++x) blues += (PixelAt(x, y) & 0xFFFFFF) == 0x0000FF ? 1 : 0;
+        for (int x = 0; x < 256; ++x)
+            blues += (PixelAt(x, y) & 0xFFFFFF) == 0x0000FF ? 1 : 0;
     EXPECT_GT(blues, 50);
 
     // Left, centre and right alignment put the text's middle where expected.
     style.outline = engine::Color::Clear();
     float w = renderer_->MeasureText("IIII", style).x;
-    for (auto [align, centre] : {std::pair{TextAlign::Left, w / 2}, {TextAlign::Center, 128.0f}, {TextAlign::Right, 256 - w / 2}}) {
+    for (auto [align, centre] :
+         {std::pair{TextAlign::Left, w / 2}, {TextAlign::Center, 128.0f}, {TextAlign::Right, 256 - w / 2}}) {
         style.align = align;
         NewFrame();
         renderer_->DrawText("IIII", box, style);
@@ -186,14 +194,16 @@ TEST_F(TextTest, CacheReusesBlocksAndStaysWithinItsBound) {
     TextStyle style;
     style.size = 16;
     NewFrame();
-    for (int round = 0; round < 3; ++round) renderer_->DrawText("same label", {0, 0, 200, 40}, style);
+    for (int round = 0; round < 3; ++round)
+        renderer_->DrawText("same label", {0, 0, 200, 40}, style);
     EXPECT_EQ(text.renders(), 1u);
     EXPECT_EQ(text.hits(), 2u);
     // A colour change reuses the block: it is drawn white and tinted.
     style.color = {0, 1, 0, 1};
     renderer_->DrawText("same label", {0, 0, 200, 40}, style);
     EXPECT_EQ(text.renders(), 1u);
-    for (int i = 0; i < 30; ++i) renderer_->DrawText("label " + std::to_string(i), {0, 0, 200, 40}, style);
+    for (int i = 0; i < 30; ++i)
+        renderer_->DrawText("label " + std::to_string(i), {0, 0, 200, 40}, style);
     EXPECT_EQ(text.cachedEntries(), 8u);
     EndFrame();
     // Empty text and a renderer without fonts draw nothing and do not fail.
@@ -207,5 +217,5 @@ TEST_F(TextTest, CacheReusesBlocksAndStaysWithinItsBound) {
     EXPECT_EQ(bare->MeasureText("hello", style).x, 0);
 }
 
-}  // namespace
-}  // namespace render_test
+} // namespace
+} // namespace render_test

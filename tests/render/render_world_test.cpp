@@ -17,10 +17,12 @@ using engine::SpriteRenderer;
 using engine::WorldRenderPass;
 
 class WorldPassTest : public RenderFixture {
-protected:
+  protected:
     void MakeImages() override {
-        for (auto [name, colour] : {std::pair{"red", kRed}, {"green", kGreen}, {"blue", kBlue}, {"white", kWhite}})
-            WritePng(root_ / "art" / (std::string(name) + ".png"), 16, 16, [c = colour](int, int) { return c; });
+        for (auto [name, colour] :
+             {std::pair{"red", kRed}, {"green", kGreen}, {"blue", kBlue}, {"white", kWhite}})
+            WritePng(root_ / "art" / (std::string(name) + ".png"), 16, 16,
+                     [c = colour](int, int) { return c; });
         // arrow: 16x16, left half red, right half blue, so mirroring shows.
         WritePng(root_ / "art" / "arrow.png", 16, 16, [](int x, int) { return x < 8 ? kRed : kBlue; });
     }
@@ -55,17 +57,17 @@ protected:
 
 TEST_F(WorldPassTest, OnlyWhatTheCameraSeesIsDrawn) {
     StartWorld();
-    Add("red", {0, 0});                                      // in view
-    Add("green", {2.4f, 0});                                 // half a unit over the right edge: still seen
-    Add("blue", {3.0f, 0});                                  // wholly past the right edge
-    Add("white", {0, -40});                                  // far below
-    auto* turned = Add("white", {2.55f, 1.5f});              // unturned it lies outside; turned 45 it reaches in
+    Add("red", {0, 0});                         // in view
+    Add("green", {2.4f, 0});                    // half a unit over the right edge: still seen
+    Add("blue", {3.0f, 0});                     // wholly past the right edge
+    Add("white", {0, -40});                     // far below
+    auto* turned = Add("white", {2.55f, 1.5f}); // unturned it lies outside; turned 45 it reaches in
     turned->gameObject()->SetLocalRotation(45);
-    Add("blue", {0, 1})->SetEnabled(false);                   // disabled
-    Add("blue", {1, 1})->gameObject()->SetActive(false);      // inactive object
+    Add("blue", {0, 1})->SetEnabled(false);              // disabled
+    Add("blue", {1, 1})->gameObject()->SetActive(false); // inactive object
     GameObject* hidden = GameObject::Create("hidden parent");
     Add("blue", {-1, 1}, hidden);
-    hidden->SetActive(false);                                // inactive parent
+    hidden->SetActive(false); // inactive parent
     Draw();
     EXPECT_EQ(WorldRenderPass::lastStats().candidates, 5);
     EXPECT_EQ(WorldRenderPass::lastStats().drawn, 3);
@@ -90,7 +92,7 @@ TEST_F(WorldPassTest, LayerThenOrderThenCreationDecideWhatIsOnTop) {
         int firstOrder;
         const char* secondLayer;
         int secondOrder;
-        Uint32 expected;  // first is red, second green
+        Uint32 expected; // first is red, second green
     };
     const Case cases[] = {
         {"same layer and order: the later one on top", "Default", 0, "Default", 0, kGreen},
@@ -143,15 +145,26 @@ TEST_F(WorldPassTest, TransformTemplateFieldsAndMirroringApply) {
     };
     const Case cases[] = {
         {"flipX", [&] { sr->flipX = true; }, kBlue, kRed},
-        {"negative x scale", [&] { arrow->SetLocalScale({-1, 1, 1}); }, kBlue, kRed},
-        {"both cancel", [&] { sr->flipX = true; arrow->SetLocalScale({-1, 1, 1}); }, kRed, kBlue},
+        {"negative x scale",
+         [&] {
+             arrow->SetLocalScale({-1, 1, 1});
+         },
+         kBlue, kRed},
+        {"both cancel",
+         [&] {
+             sr->flipX = true;
+             arrow->SetLocalScale({-1, 1, 1});
+         },
+         kRed, kBlue},
         {"turned half round", [&] { arrow->SetLocalRotation(180); }, kBlue, kRed},
-        {"parent moves and scales it", [&] {
+        {"parent moves and scales it",
+         [&] {
              GameObject* p = GameObject::Create("parent");
              p->SetLocalPosition({1, 0, 0});
              p->SetLocalScale({0.5f, 0.5f, 1});
-             arrow->SetParent(p, false);  // local (-1, 0) at half size: centre (0.5, 0), 1 x 0.5
-         }, kBlack, kBlack},
+             arrow->SetParent(p, false); // local (-1, 0) at half size: centre (0.5, 0), 1 x 0.5
+         },
+         kBlack, kBlack},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,7 +187,7 @@ TEST_F(WorldPassTest, TiledModeRepeatsTheSpriteAtItsOwnSize) {
     StartWorld();
     SpriteRenderer* strip = Add("arrow", {0, 0});
     strip->drawMode = engine::SpriteDrawMode::Tiled;
-    strip->SetSize({3, 1});  // three copies side by side from x = -1.5
+    strip->SetSize({3, 1}); // three copies side by side from x = -1.5
     Draw();
     for (float x : {-1.25f, -0.25f, 0.75f}) {
         EXPECT_EQ(At({x, 0}), kRed) << x;
@@ -183,7 +196,8 @@ TEST_F(WorldPassTest, TiledModeRepeatsTheSpriteAtItsOwnSize) {
 }
 
 TEST_F(WorldPassTest, AnimatorFollowsTheIntegerParameterAndEndsOneShots) {
-    for (const char* n : {"hero_idle_0", "hero_idle_1", "hero_move_0", "hero_move_1", "hero_hit_0", "hero_hit_1"})
+    for (const char* n :
+         {"hero_idle_0", "hero_idle_1", "hero_move_0", "hero_move_1", "hero_hit_0", "hero_hit_1"})
         WritePng(root_ / "art" / (std::string(n) + ".png"), 4, 4, [](int, int) { return kWhite; });
     StartWorld();
     auto tpl = engine::ObjectTemplate::Parse("Hero", nlohmann::json::parse(R"({
@@ -204,12 +218,12 @@ TEST_F(WorldPassTest, AnimatorFollowsTheIntegerParameterAndEndsOneShots) {
     std::vector<std::string> ended;
     anim->onStateEnd = [&](const std::string& s) { ended.push_back(s); };
 
-    engine_->Step(0.0f);  // Start plays the default state
+    engine_->Step(0.0f); // Start plays the default state
     EXPECT_EQ(anim->currentState(), "idle");
     EXPECT_EQ(sr->sprite(), "hero_idle_0");
     anim->Advance(0.3f);
     EXPECT_EQ(sr->sprite(), "hero_idle_1");
-    anim->Advance(0.25f);  // 0.55 s at 4 fps: frame 2 wraps to 0
+    anim->Advance(0.25f); // 0.55 s at 4 fps: frame 2 wraps to 0
     EXPECT_EQ(sr->sprite(), "hero_idle_0");
 
     anim->SetInteger("State", 1);
@@ -260,9 +274,9 @@ TEST_F(WorldPassTest, AnimatorFollowsTheIntegerParameterAndEndsOneShots) {
     engine_->Step(0.2f);
     EXPECT_EQ(anim->currentFrame(), 0);
     engine_->time.timeScale = 1;
-    engine_->Step(0.2f);  // 0.4 s of animation at 4 fps
+    engine_->Step(0.2f); // 0.4 s of animation at 4 fps
     EXPECT_EQ(anim->currentFrame(), 1);
 }
 
-}  // namespace
-}  // namespace render_test
+} // namespace
+} // namespace render_test
