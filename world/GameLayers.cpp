@@ -48,7 +48,8 @@ void GameLayers::Register() {
 // own layer. Blocks are static, so terrain never needs to touch terrain.
 void GameLayers::SetupCollisionMatrix() {
     using engine::Physics2D;
-    const std::initializer_list<int> terrain{Block, Harm, RandomBlock, Bed, Workbench, TNT, Climb, Flag, Sign};
+    const std::initializer_list<int> terrain{Block, Harm,  RandomBlock, Bed, Workbench,
+                                             TNT,   Climb, Flag,        Sign};
     const std::initializer_list<int> creatures{Player, Monster, Neutral};
     Physics2D::ResetLayerCollisionMatrix();
     for (int layer = 0; layer < Physics2D::kLayerCount; ++layer) {
@@ -56,10 +57,12 @@ void GameLayers::SetupCollisionMatrix() {
         Physics2D::SetLayerCollisionMask(layer, 1u << Default);
     }
     for (int t : terrain) {
-        for (int c : creatures) Physics2D::IgnoreLayerCollision(t, c, false);
+        for (int c : creatures)
+            Physics2D::IgnoreLayerCollision(t, c, false);
         Physics2D::IgnoreLayerCollision(t, Pickup, false);
     }
     Physics2D::IgnoreLayerCollision(Pickup, PlayerPickup, false);
     Physics2D::IgnoreLayerCollision(PlayerPickup, Default, true);
-    for (int layer : {UI, Background}) Physics2D::SetLayerCollisionMask(layer, 0);
+    for (int layer : {UI, Background})
+        Physics2D::SetLayerCollisionMask(layer, 0);
 }

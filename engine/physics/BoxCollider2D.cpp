@@ -14,7 +14,7 @@ BW_REGISTER_COMPONENT(BoxCollider2D);
 using physics_detail::Rotate;
 
 namespace {
-constexpr float kMinHalfExtent = 0.001f;  // Box2D cannot handle flat boxes
+constexpr float kMinHalfExtent = 0.001f; // Box2D cannot handle flat boxes
 
 struct WorldBox {
     Vec2 center, half;
@@ -28,7 +28,7 @@ WorldBox Place(const BoxCollider2D& box) {
             {std::fabs(box.size().x * s.x) * 0.5f, std::fabs(box.size().y * s.y) * 0.5f},
             o ? o->rotation() : 0.0f};
 }
-}  // namespace
+} // namespace
 
 void BoxCollider2D::SetSize(Vec2 s) {
     if (size_ == s) return;
@@ -40,8 +40,10 @@ void BoxCollider2D::Deserialize(const nlohmann::json& j) {
     Collider2D::Deserialize(j);
     if (auto it = j.find("size"); it != j.end()) {
         std::vector<float> v;
-        if (ReadValue(*it, v) && v.size() >= 2) size_ = {v[0], v[1]};
-        else Log::Error("BoxCollider2D size must be a list of two numbers");
+        if (ReadValue(*it, v) && v.size() >= 2)
+            size_ = {v[0], v[1]};
+        else
+            Log::Error("BoxCollider2D size must be a list of two numbers");
     }
 }
 
@@ -74,4 +76,4 @@ bool BoxCollider2D::IsAxisAlignedBox() const {
     return a < 1e-3f || a > 90.0f - 1e-3f;
 }
 
-}  // namespace engine
+} // namespace engine

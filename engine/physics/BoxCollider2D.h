@@ -7,7 +7,7 @@
 namespace engine {
 
 class BoxCollider2D : public Collider2D {
-public:
+  public:
     BW_COMPONENT(BoxCollider2D)
     Vec2 size() const { return size_; }
     void SetSize(Vec2 s);
@@ -19,8 +19,8 @@ public:
     Bounds2D ComputeBounds() const override;
     bool IsAxisAlignedBox() const override;
 
-private:
+  private:
     Vec2 size_{1, 1};
 };
 
-}  // namespace engine
+} // namespace engine

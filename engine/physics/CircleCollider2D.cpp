@@ -49,4 +49,4 @@ Bounds2D CircleCollider2D::ComputeBounds() const {
     return {WorldCenter(), {r * 2, r * 2}};
 }
 
-}  // namespace engine
+} // namespace engine

@@ -8,7 +8,7 @@
 namespace engine {
 
 class CircleCollider2D : public Collider2D {
-public:
+  public:
     BW_COMPONENT(CircleCollider2D)
     float radius() const { return radius_; }
     void SetRadius(float r);
@@ -21,8 +21,8 @@ public:
     bool ContainsPoint(Vec2 worldPoint) const override;
     Bounds2D ComputeBounds() const override;
 
-private:
+  private:
     float radius_ = 0.5f;
 };
 
-}  // namespace engine
+} // namespace engine

@@ -21,7 +21,7 @@ void ReadVec2(const nlohmann::json& j, const char* name, Vec2& out) {
     }
     out = {v[0], v[1]};
 }
-}  // namespace
+} // namespace
 
 Collider2D::Collider2D() = default;
 
@@ -83,9 +83,13 @@ Vec2 Collider2D::WorldCenter() const {
     return o ? o->TransformPoint(Vec3(offset_)).xy() : offset_;
 }
 
-Bounds2D Collider2D::bounds() const { return ComputeBounds(); }
+Bounds2D Collider2D::bounds() const {
+    return ComputeBounds();
+}
 
-bool Collider2D::OverlapPoint(Vec2 point) const { return ContainsPoint(point); }
+bool Collider2D::OverlapPoint(Vec2 point) const {
+    return ContainsPoint(point);
+}
 
 void Collider2D::SyncTransform() {
     if (!world_) return;
@@ -93,7 +97,9 @@ void Collider2D::SyncTransform() {
     world_->Flush();
 }
 
-bool Collider2D::isSimulated() const { return fixture_ != nullptr; }
+bool Collider2D::isSimulated() const {
+    return fixture_ != nullptr;
+}
 
 void Collider2D::OnEnable() {
     if (world_) {
@@ -111,4 +117,4 @@ void Collider2D::OnDestroy() {
     if (world_) world_->RemoveCollider(this);
 }
 
-}  // namespace engine
+} // namespace engine

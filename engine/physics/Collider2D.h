@@ -4,8 +4,10 @@
 // Where its fixture lives: under an object with a Rigidbody2D (on itself or a parent) the collider
 // is part of that body. Otherwise it is static terrain and shares one static body with the other
 // static colliders of its 16-column chunk, so the step does not grow with the number of blocks.
-// A static collider follows its transform: a move, rotation, scale or layer change is picked up at
-// the next fixed step (SyncTransform() applies it at once, for a query in the same frame).
+// A static collider follows its transform: a move, rotation, scale or layer change during its first
+// steps after being enabled is picked up at the next fixed step (a pooled block taken and then put
+// in its cell); later changes are found by a background sweep within a few steps. Call
+// SyncTransform() after moving one to have it placed at once (a query in the same frame sees it).
 // Changing isTrigger, the shape or the material rebuilds the fixture: touching contacts end (exit)
 // and start again in their new kind at the next step.
 //
@@ -47,7 +49,7 @@ struct ShapeBuffer;
 }
 
 class Collider2D : public Component {
-public:
+  public:
     Collider2D();
     ~Collider2D() override;
 
@@ -91,11 +93,11 @@ public:
     // True for a box whose sides run along the world axes (used to smooth terrain seams).
     virtual bool IsAxisAlignedBox() const { return false; }
 
-protected:
+  protected:
     // Rebuilds the fixture with the new shape at the next placement.
     void ShapeChanged();
 
-private:
+  private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;
     Vec2 offset_{};
@@ -103,22 +105,26 @@ private:
     float bounciness_ = 0;
     float density_ = 1;
     // Book-keeping of the world this collider is registered with.
-    struct Placement {  // the transform the fixture was built from
+    struct Placement { // the transform the fixture was built from
         Vec3 localPosition, localScale, parentPosition, parentScale;
         float localRotation = 0, parentRotation = 0;
         const GameObject* parent = nullptr;
     };
     PhysicsWorld* world_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    Rigidbody2D* body_ = nullptr;  // body holding the fixture; null when on a chunk
+    Rigidbody2D* body_ = nullptr; // body holding the fixture; null when on a chunk
     int chunk_ = 0;
     uint32_t serial_ = 0;
-    size_t index_ = SIZE_MAX;  // slot in the world's list
-    bool pending_ = false;     // (re)build the fixture at the next flush
+    size_t index_ = SIZE_MAX; // slots in the world's lists
+    size_t pendingSlot_ = SIZE_MAX;
+    size_t watchSlot_ = SIZE_MAX;
+    bool pending_ = false; // (re)build the fixture at the next flush
     bool edgeRegistered_ = false;
+    bool watched_ = false;
+    long long watchUntil_ = 0;
     int layer_ = -1;
     Rect edgeRect_{};
     Placement placed_{};
 };
 
-}  // namespace engine
+} // namespace engine

@@ -5,7 +5,9 @@
 
 namespace engine::physics_detail {
 
-int InternalEdgeMap::Quantize(float line) { return static_cast<int>(std::lround(line * 1024.0f)); }
+int InternalEdgeMap::Quantize(float line) {
+    return static_cast<int>(std::lround(line * 1024.0f));
+}
 
 void InternalEdgeMap::Change(Side side, float line, float lo, float hi, bool add) {
     int q = Quantize(line);
@@ -20,7 +22,8 @@ void InternalEdgeMap::Change(Side side, float line, float lo, float hi, bool add
         auto it = sides_.find(key);
         if (it == sides_.end()) continue;
         auto& spans = it->second;
-        auto s = std::find_if(spans.begin(), spans.end(), [&](const Span& x) { return x.lo == lo && x.hi == hi; });
+        auto s =
+            std::find_if(spans.begin(), spans.end(), [&](const Span& x) { return x.lo == lo && x.hi == hi; });
         if (s != spans.end()) spans.erase(s);
         if (spans.empty()) sides_.erase(it);
     }
@@ -50,4 +53,4 @@ bool InternalEdgeMap::Covered(Side side, float line, float t) const {
     return false;
 }
 
-}  // namespace engine::physics_detail
+} // namespace engine::physics_detail

@@ -10,7 +10,7 @@
 namespace engine::physics_detail {
 
 class InternalEdgeMap {
-public:
+  public:
     enum Side { Left = 0, Right = 1, Bottom = 2, Top = 3 };
     // How far past a box's corner a contact point may lie and still count as on its side.
     static constexpr float kTolerance = 0.05f;
@@ -22,7 +22,7 @@ public:
     bool Covered(Side side, float line, float t) const;
     size_t size() const { return count_; }
 
-private:
+  private:
     struct Key {
         int side, line, cell;
         bool operator==(const Key&) const = default;
@@ -45,4 +45,4 @@ private:
     size_t count_ = 0;
 };
 
-}  // namespace engine::physics_detail
+} // namespace engine::physics_detail

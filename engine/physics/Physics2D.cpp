@@ -1,13 +1,13 @@
 #include "engine/physics/Physics2D.h"
 
+#include <box2d/b2_distance.h>
+
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsDetail.h"
-
-#include <box2d/b2_distance.h>
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -15,7 +15,9 @@ namespace engine {
 using physics_detail::FromB2;
 using physics_detail::ToB2;
 
-GameObject* RaycastHit2D::gameObject() const { return collider ? collider->gameObject() : nullptr; }
+GameObject* RaycastHit2D::gameObject() const {
+    return collider ? collider->gameObject() : nullptr;
+}
 
 // ---- collision matrix ------------------------------------------------------------------------------
 
@@ -29,8 +31,10 @@ Matrix& TheMatrix() {
     static Matrix m;
     return m;
 }
-bool ValidLayer(int l) { return l >= 0 && l < Physics2D::kLayerCount; }
-}  // namespace
+bool ValidLayer(int l) {
+    return l >= 0 && l < Physics2D::kLayerCount;
+}
+} // namespace
 
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) return;
@@ -50,11 +54,14 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
     return !((TheMatrix().rows[a] >> b) & 1u);
 }
 
-uint32_t Physics2D::GetLayerCollisionMask(int layer) { return ValidLayer(layer) ? TheMatrix().rows[layer] : 0; }
+uint32_t Physics2D::GetLayerCollisionMask(int layer) {
+    return ValidLayer(layer) ? TheMatrix().rows[layer] : 0;
+}
 
 void Physics2D::SetLayerCollisionMask(int layer, uint32_t mask) {
     if (!ValidLayer(layer)) return;
-    for (int other = 0; other < kLayerCount; ++other) IgnoreLayerCollision(layer, other, !((mask >> other) & 1u));
+    for (int other = 0; other < kLayerCount; ++other)
+        IgnoreLayerCollision(layer, other, !((mask >> other) & 1u));
 }
 
 void Physics2D::ResetLayerCollisionMatrix() {
@@ -63,7 +70,18 @@ void Physics2D::ResetLayerCollisionMatrix() {
     ++m.version;
 }
 
-uint64_t Physics2D::matrixVersion() { return TheMatrix().version; }
+uint64_t Physics2D::matrixVersion() {
+    return TheMatrix().version;
+}
+
+Vec2 Physics2D::gravity() {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    return w ? w->gravity() : PhysicsWorld::kDefaultGravity;
+}
+
+void Physics2D::SetGravity(Vec2 g) {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->SetGravity(g);
+}
 
 // ---- queries ---------------------------------------------------------------------------------------
 
@@ -75,7 +93,9 @@ PhysicsWorld* ReadyWorld() {
     return w;
 }
 
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
 
 bool Accepts(b2Fixture* f, uint32_t mask, bool includeTriggers) {
     const Collider2D* c = ColliderOf(f);
@@ -86,8 +106,7 @@ bool Accepts(b2Fixture* f, uint32_t mask, bool includeTriggers) {
 }
 
 // Visits the fixtures whose boxes meet `box`; `fn` answers false to stop.
-template <class Fn>
-void QueryBox(PhysicsWorld& w, const b2AABB& box, Fn&& fn) {
+template <class Fn> void QueryBox(PhysicsWorld& w, const b2AABB& box, Fn&& fn) {
     struct Callback : b2QueryCallback {
         Fn& fn;
         explicit Callback(Fn& f) : fn(f) {}
@@ -162,7 +181,8 @@ std::vector<RaycastHit2D> Cast(Vec2 origin, Vec2 direction, float distance, uint
         RaycastHit2D best;
         Callback(std::vector<RaycastHit2D>& h, uint32_t m, bool t, bool a, float l)
             : hits(h), mask(m), triggers(t), all(a), length(l) {}
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
             if (!Accepts(f, mask, triggers)) return -1.0f;
             Collider2D* c = ColliderOf(f);
             for (const auto& h : hits)
@@ -173,7 +193,7 @@ std::vector<RaycastHit2D> Cast(Vec2 origin, Vec2 direction, float distance, uint
                 return 1.0f;
             }
             best = hit;
-            return fraction;  // clip: only nearer hits are reported from here on
+            return fraction; // clip: only nearer hits are reported from here on
         }
     } cb(hits, mask, triggers, all, distance);
     w->box2d().RayCast(&cb, ToB2(origin), ToB2(origin + dir * distance));
@@ -186,7 +206,7 @@ std::vector<RaycastHit2D> Cast(Vec2 origin, Vec2 direction, float distance, uint
     return hits;
 }
 
-}  // namespace
+} // namespace
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask, bool triggers) {
     auto hits = Cast(origin, direction, distance, mask, triggers, false);
@@ -219,18 +239,19 @@ b2CircleShape CircleShape(Vec2 center, float radius) {
 }
 b2PolygonShape BoxShape(Vec2 center, Vec2 size, float angle) {
     b2PolygonShape s;
-    s.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 1e-4f), std::max(std::fabs(size.y) * 0.5f, 1e-4f), ToB2(center),
-               angle * physics_detail::kDegToRad);
+    s.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 1e-4f), std::max(std::fabs(size.y) * 0.5f, 1e-4f),
+               ToB2(center), angle * physics_detail::kDegToRad);
     return s;
 }
-}  // namespace
+} // namespace
 
 Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, uint32_t mask, bool triggers) {
     auto found = OverlapShape(CircleShape(center, radius), mask, triggers, true);
     return found.empty() ? nullptr : found.front();
 }
 
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, uint32_t mask, bool triggers) {
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, uint32_t mask,
+                                                     bool triggers) {
     return OverlapShape(CircleShape(center, radius), mask, triggers, false);
 }
 
@@ -244,4 +265,4 @@ std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vec2 center, Vec2 size, float 
     return OverlapShape(BoxShape(center, size, angle), mask, triggers, false);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -8,9 +8,9 @@
 // Queries take a layer mask (bit n = layer n). They see every enabled collider whose layer is in
 // the mask, triggers included unless `includeTriggers` is false (the game's blast circle and attack
 // box look for creatures, blocks and pickups, some of which are triggers). Touching counts as
-// overlapping. Colliders made or changed since the last fixed step are placed before a query runs;
-// a static collider that was only moved by its transform is seen at its new place after the next
-// fixed step or after Collider2D::SyncTransform().
+// overlapping. Colliders made, enabled or changed since the last fixed step are placed before a
+// query runs; a static collider that was only moved by its transform is seen at its new place
+// once the world has noticed the move (see Collider2D) or after Collider2D::SyncTransform().
 //
 // A ray that starts inside a collider reports it first with fraction 0, the ray's origin as point
 // and the reversed direction as normal. A ray with no direction (zero vector) reports what lies at
@@ -28,15 +28,15 @@ class GameObject;
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
     Vec2 point;
-    Vec2 normal;           // surface normal at the hit, facing the ray
-    float distance = 0;    // from the origin along the ray
-    float fraction = 0;    // distance / length of the ray
+    Vec2 normal;        // surface normal at the hit, facing the ray
+    float distance = 0; // from the origin along the ray
+    float fraction = 0; // distance / length of the ray
     explicit operator bool() const { return collider != nullptr; }
     GameObject* gameObject() const;
 };
 
 class Physics2D {
-public:
+  public:
     static constexpr int kLayerCount = 32;
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
     static constexpr int kIgnoreRaycastLayer = 2;
@@ -56,6 +56,10 @@ public:
     // Bumped on every change; worlds refresh their filters when it moves.
     static uint64_t matrixVersion();
 
+    // Gravity of the current physics world (PhysicsWorld::kDefaultGravity when there is none).
+    static Vec2 gravity();
+    static void SetGravity(Vec2 g);
+
     // ---- queries ----
     static RaycastHit2D Raycast(Vec2 origin, Vec2 direction, float distance = kMaxRayDistance,
                                 uint32_t layerMask = kDefaultRaycastLayers, bool includeTriggers = true);
@@ -69,13 +73,14 @@ public:
                                                     bool includeTriggers = true);
     static Collider2D* OverlapCircle(Vec2 center, float radius, uint32_t layerMask = kAllLayers,
                                      bool includeTriggers = true);
-    static std::vector<Collider2D*> OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask = kAllLayers,
-                                                     bool includeTriggers = true);
+    static std::vector<Collider2D*>
+    OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask = kAllLayers, bool includeTriggers = true);
     // `size` is the full width and height; `angle` in degrees.
     static Collider2D* OverlapBox(Vec2 center, Vec2 size, float angle, uint32_t layerMask = kAllLayers,
                                   bool includeTriggers = true);
     static std::vector<Collider2D*> OverlapBoxAll(Vec2 center, Vec2 size, float angle,
-                                                  uint32_t layerMask = kAllLayers, bool includeTriggers = true);
+                                                  uint32_t layerMask = kAllLayers,
+                                                  bool includeTriggers = true);
 };
 
-}  // namespace engine
+} // namespace engine

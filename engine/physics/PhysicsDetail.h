@@ -11,8 +11,12 @@ namespace engine::physics_detail {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 constexpr float kRadToDeg = 180.0f / 3.14159265358979f;
 
-inline b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
-inline Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
+inline b2Vec2 ToB2(Vec2 v) {
+    return {v.x, v.y};
+}
+inline Vec2 FromB2(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 inline Vec2 Rotate(Vec2 v, float deg) {
     if (deg == 0) return v;
@@ -26,4 +30,4 @@ struct ShapeBuffer {
     b2CircleShape circle;
 };
 
-}  // namespace engine::physics_detail
+} // namespace engine::physics_detail

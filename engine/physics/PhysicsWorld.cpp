@@ -24,17 +24,36 @@ using physics_detail::ToB2;
 PhysicsWorld* PhysicsWorld::current_ = nullptr;
 
 namespace {
-Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-int ClampLayer(int layer) { return layer >= 0 && layer < Physics2D::kLayerCount ? layer : 0; }
+Collider2D* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+}
+int ClampLayer(int layer) {
+    return layer >= 0 && layer < Physics2D::kLayerCount ? layer : 0;
+}
 // A contact point within this distance of a box's corner may be a seam catch.
 constexpr float kSeamMargin = 0.1f;
-}  // namespace
+
+// Lists with constant-time removal: each member remembers its slot.
+template <class T> void SlotAdd(std::vector<T*>& list, T* item, size_t& slot) {
+    slot = list.size();
+    list.push_back(item);
+}
+template <class T> void SlotRemove(std::vector<T*>& list, T* item, size_t& slot, size_t T::*slotOf) {
+    if (slot < list.size() && list[slot] == item) {
+        T* last = list.back();
+        list[slot] = last;
+        last->*slotOf = slot;
+        list.pop_back();
+    }
+    slot = SIZE_MAX;
+}
+} // namespace
 
 namespace physics_detail {
 
 // Box2D calls these during the step; they only record, the world reacts afterwards.
 class ContactListener : public b2ContactListener, public b2ContactFilter {
-public:
+  public:
     explicit ContactListener(PhysicsWorld& w) : world_(w) {}
     void BeginContact(b2Contact* c) override { world_.OnBegin(c); }
     void EndContact(b2Contact* c) override { world_.OnEnd(c); }
@@ -44,11 +63,11 @@ public:
     // Layers decide; Box2D's own 16-bit categories are too few for 32 layers.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world_.ShouldCollide(a, b); }
 
-private:
+  private:
     PhysicsWorld& world_;
 };
 
-}  // namespace physics_detail
+} // namespace physics_detail
 
 // ---- life --------------------------------------------------------------------------------------
 
@@ -59,7 +78,8 @@ PhysicsWorld::PhysicsWorld()
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(listener_.get());
     matrixVersion_ = Physics2D::matrixVersion();
-    for (int i = 0; i < Physics2D::kLayerCount; ++i) matrix_[i] = Physics2D::GetLayerCollisionMask(i);
+    for (int i = 0; i < Physics2D::kLayerCount; ++i)
+        matrix_[i] = Physics2D::GetLayerCollisionMask(i);
     previous_ = current_;
     current_ = this;
     // Adopt what the scene already holds (a world installed after the first objects were made).
@@ -73,8 +93,10 @@ PhysicsWorld::PhysicsWorld()
                 if (auto* col = dynamic_cast<Collider2D*>(c.get()); col && !col->world_) cols.push_back(col);
             }
         });
-        for (auto* rb : rbs) AddBody(rb);
-        for (auto* c : cols) AddCollider(c);
+        for (auto* rb : rbs)
+            AddBody(rb);
+        for (auto* c : cols)
+            AddCollider(c);
     }
 }
 
@@ -87,7 +109,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->body_ = nullptr;
         c->pending_ = false;
         c->edgeRegistered_ = false;
-        c->index_ = SIZE_MAX;
+        c->watched_ = false;
+        c->index_ = c->pendingSlot_ = c->watchSlot_ = SIZE_MAX;
     }
     for (Rigidbody2D* rb : bodies_) {
         if (rb->body_) rb->velocity_ = FromB2(rb->body_->GetLinearVelocity());
@@ -104,7 +127,9 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
     return *engine.AddModule(std::make_unique<PhysicsWorld>());
 }
 
-Vec2 PhysicsWorld::gravity() const { return FromB2(world_->GetGravity()); }
+Vec2 PhysicsWorld::gravity() const {
+    return FromB2(world_->GetGravity());
+}
 
 void PhysicsWorld::SetGravity(Vec2 g) {
     world_->SetGravity(ToB2(g));
@@ -114,33 +139,31 @@ void PhysicsWorld::SetGravity(Vec2 g) {
 
 size_t PhysicsWorld::fixtureCount() const {
     size_t n = 0;
-    for (Collider2D* c : colliders_) n += c->fixture_ ? 1 : 0;
+    for (Collider2D* c : colliders_)
+        n += c->fixture_ ? 1 : 0;
     return n;
 }
 
-size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
+size_t PhysicsWorld::bodyCount() const {
+    return static_cast<size_t>(world_->GetBodyCount());
+}
 
 // ---- registration --------------------------------------------------------------------------------
 
 void PhysicsWorld::AddCollider(Collider2D* c) {
     c->world_ = this;
     c->serial_ = nextSerial_++;
-    c->index_ = colliders_.size();
-    colliders_.push_back(c);
+    SlotAdd(colliders_, c, c->index_);
     MarkPending(c);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D* c) {
     DestroyFixture(c);
-    if (c->index_ < colliders_.size() && colliders_[c->index_] == c) {
-        Collider2D* last = colliders_.back();
-        colliders_[c->index_] = last;
-        last->index_ = c->index_;
-        colliders_.pop_back();
-    }
-    if (c->pending_) std::erase(pending_, c);
+    SlotRemove(colliders_, c, c->index_, &Collider2D::index_);
+    SlotRemove(pending_, c, c->pendingSlot_, &Collider2D::pendingSlot_);
+    SlotRemove(watched_, c, c->watchSlot_, &Collider2D::watchSlot_);
     c->pending_ = false;
-    c->index_ = SIZE_MAX;
+    c->watched_ = false;
     c->world_ = nullptr;
     DrainIfIdle();
 }
@@ -148,7 +171,7 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
 void PhysicsWorld::MarkPending(Collider2D* c) {
     if (c->pending_) return;
     c->pending_ = true;
-    pending_.push_back(c);
+    SlotAdd(pending_, c, c->pendingSlot_);
 }
 
 void PhysicsWorld::AddBody(Rigidbody2D* rb) {
@@ -162,8 +185,7 @@ void PhysicsWorld::AddBody(Rigidbody2D* rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->body_ = world_->CreateBody(&def);
     rb->world_ = this;
-    rb->index_ = bodies_.size();
-    bodies_.push_back(rb);
+    SlotAdd(bodies_, rb, rb->index_);
     rb->ApplySettings();
     rb->body_->SetLinearVelocity(ToB2(rb->velocity_));
     rb->syncedPosition_ = p;
@@ -183,13 +205,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D* rb) {
         world_->DestroyBody(rb->body_);
         rb->body_ = nullptr;
     }
-    if (rb->index_ < bodies_.size() && bodies_[rb->index_] == rb) {
-        Rigidbody2D* last = bodies_.back();
-        bodies_[rb->index_] = last;
-        last->index_ = rb->index_;
-        bodies_.pop_back();
-    }
-    rb->index_ = SIZE_MAX;
+    SlotRemove(bodies_, rb, rb->index_, &Rigidbody2D::index_);
     rb->world_ = nullptr;
     // Its colliders join whatever holds them now (a body further up, or the terrain).
     if (GameObject* o = rb->gameObject())
@@ -218,7 +234,7 @@ void PhysicsWorld::DetachAll(Rigidbody2D* rb) {
 b2Body* PhysicsWorld::ChunkBody(int chunk) {
     auto it = chunks_.find(chunk);
     if (it != chunks_.end()) return it->second;
-    b2BodyDef def;  // static, at the origin: its fixtures are placed in world coordinates
+    b2BodyDef def; // static, at the origin: its fixtures are placed in world coordinates
     b2Body* b = world_->CreateBody(&def);
     chunks_[chunk] = b;
     return b;
@@ -232,7 +248,7 @@ void PhysicsWorld::DestroyFixture(Collider2D* c) {
     }
     b2Fixture* f = c->fixture_;
     c->fixture_ = nullptr;
-    f->GetBody()->DestroyFixture(f);  // ends its touching contacts (queued as exits)
+    f->GetBody()->DestroyFixture(f); // ends its touching contacts (queued as exits)
     if (Rigidbody2D* rb = c->body_) {
         rb->massDirty_ = true;
         c->body_ = nullptr;
@@ -251,7 +267,7 @@ void PhysicsWorld::Place(Collider2D* c) {
     if (!c->isActiveAndEnabled()) return;
     GameObject* o = c->gameObject();
     Rigidbody2D* rb = o->GetComponentInParent<Rigidbody2D>();
-    if (rb && (!rb->isActiveAndEnabled() || !rb->body_)) return;  // waits for its body
+    if (rb && (!rb->isActiveAndEnabled() || !rb->body_)) return; // waits for its body
 
     Vec3 ls = o->lossyScale();
     Vec2 scale{std::fabs(ls.x), std::fabs(ls.y)};
@@ -281,7 +297,9 @@ void PhysicsWorld::Place(Collider2D* c) {
     c->layer_ = ClampLayer(o->layer());
     c->fixture_ = body->CreateFixture(&def);
     c->body_ = rb;
+    WakeAround(c->fixture_);
 
+    Watch(c);
     auto& pl = c->placed_;
     pl.localPosition = o->localPosition();
     pl.localRotation = o->localRotation();
@@ -303,6 +321,23 @@ void PhysicsWorld::Place(Collider2D* c) {
     }
 }
 
+// Box2D does not look at sleeping bodies, so one that a new shape appears on or around would not
+// notice it (a bed placed where the player stands still).
+void PhysicsWorld::WakeAround(b2Fixture* f) {
+    b2Body* own = f->GetBody();
+    if (own->GetType() != b2_staticBody) {
+        own->SetAwake(true);
+        return;
+    }
+    struct Waker : b2QueryCallback {
+        bool ReportFixture(b2Fixture* other) override {
+            if (other->GetBody()->GetType() != b2_staticBody) other->GetBody()->SetAwake(true);
+            return true;
+        }
+    } waker;
+    world_->QueryAABB(&waker, f->GetAABB(0));
+}
+
 void PhysicsWorld::ApplyMass(Rigidbody2D* rb) {
     rb->massDirty_ = false;
     b2Body* b = rb->body_;
@@ -319,17 +354,18 @@ void PhysicsWorld::ApplyMass(Rigidbody2D* rb) {
 
 void PhysicsWorld::Refilter() {
     matrixVersion_ = Physics2D::matrixVersion();
-    for (int i = 0; i < Physics2D::kLayerCount; ++i) matrix_[i] = Physics2D::GetLayerCollisionMask(i);
+    for (int i = 0; i < Physics2D::kLayerCount; ++i)
+        matrix_[i] = Physics2D::GetLayerCollisionMask(i);
     for (Collider2D* c : colliders_)
         if (c->fixture_) c->fixture_->Refilter();
 }
 
 void PhysicsWorld::FlushPending() {
     while (!pending_.empty()) {
-        auto list = std::move(pending_);
-        pending_.clear();
-        for (Collider2D* c : list)
-            if (c->world_ == this && c->pending_) Place(c);
+        Collider2D* c = pending_.back();
+        pending_.pop_back();
+        c->pendingSlot_ = SIZE_MAX;
+        Place(c);
     }
     for (Rigidbody2D* rb : bodies_)
         if (rb->massDirty_) ApplyMass(rb);
@@ -344,44 +380,62 @@ void PhysicsWorld::Flush() {
     DrainIfIdle();
 }
 
-// Static colliders follow their transforms; a cheap exact comparison with what the fixture was
-// built from finds the moved ones. Objects that share a parent share one parent lookup.
-void PhysicsWorld::ScanTransforms() {
-    const GameObject* memo = nullptr;
-    Vec3 memoPos, memoScale;
-    float memoRot = 0;
-    for (Collider2D* c : colliders_) {
-        if (c->pending_) continue;
-        const GameObject* o = c->gameObject();
-        int layer = ClampLayer(o->layer());
-        if (layer != c->layer_) {
-            c->layer_ = layer;
-            if (c->fixture_) c->fixture_->Refilter();
-        }
-        if (!c->fixture_) continue;
-        const auto& pl = c->placed_;
-        if (c->body_ && c->body_->gameObject() == o) {
-            // The body carries the object; only a new scale reshapes the collider.
-            if (o->localScale() != pl.localScale) MarkPending(c);
-            continue;
-        }
-        if (o->localPosition() != pl.localPosition || o->localRotation() != pl.localRotation ||
-            o->localScale() != pl.localScale || o->parent() != pl.parent) {
-            MarkPending(c);
-            continue;
-        }
-        if (c->body_) continue;  // a child of a body moves with it
-        const GameObject* p = o->parent();
-        if (!p) continue;
-        if (p != memo) {
-            memo = p;
-            memoPos = p->position();
-            memoRot = p->rotation();
-            memoScale = p->lossyScale();
-        }
-        if (memoPos != pl.parentPosition || memoRot != pl.parentRotation || memoScale != pl.parentScale)
-            MarkPending(c);
+// Static colliders follow their transforms. Reading every object each step would make the step
+// grow with the world, so a collider is compared with what its fixture was built from during its
+// first steps after placement (a pooled block is taken, then put in its cell) and otherwise by a
+// sweep of a few hundred colliders per step; SyncTransform() places one at once.
+bool PhysicsWorld::Moved(Collider2D* c, ParentMemo& memo) {
+    const GameObject* o = c->gameObject();
+    int layer = ClampLayer(o->layer());
+    if (layer != c->layer_) {
+        c->layer_ = layer;
+        if (c->fixture_) c->fixture_->Refilter();
     }
+    if (!c->fixture_) return false;
+    const auto& pl = c->placed_;
+    if (c->body_ && c->body_->gameObject() == o)
+        return o->localScale() != pl.localScale; // the body carries it
+    if (o->localPosition() != pl.localPosition || o->localRotation() != pl.localRotation ||
+        o->localScale() != pl.localScale || o->parent() != pl.parent)
+        return true;
+    if (c->body_) return false; // a child of a body moves with it
+    const GameObject* p = o->parent();
+    if (!p) return false;
+    if (p != memo.parent) {
+        memo.parent = p;
+        memo.position = p->position();
+        memo.rotation = p->rotation();
+        memo.scale = p->lossyScale();
+    }
+    return memo.position != pl.parentPosition || memo.rotation != pl.parentRotation ||
+           memo.scale != pl.parentScale;
+}
+
+void PhysicsWorld::WatchTransforms() {
+    ParentMemo memo;
+    for (size_t i = 0; i < watched_.size();) {
+        Collider2D* c = watched_[i];
+        if (!c->pending_ && Moved(c, memo)) MarkPending(c);
+        if (c->watchUntil_ < step_) {
+            c->watched_ = false;
+            SlotRemove(watched_, c, c->watchSlot_, &Collider2D::watchSlot_);
+        } else {
+            ++i;
+        }
+    }
+    size_t n = std::min(colliders_.size(), kSweepPerStep);
+    for (size_t k = 0; k < n; ++k) {
+        if (sweep_ >= colliders_.size()) sweep_ = 0;
+        Collider2D* c = colliders_[sweep_++];
+        if (!c->pending_ && !c->watched_ && Moved(c, memo)) MarkPending(c);
+    }
+}
+
+void PhysicsWorld::Watch(Collider2D* c) {
+    c->watchUntil_ = step_ + kWatchSteps;
+    if (c->watched_) return;
+    c->watched_ = true;
+    SlotAdd(watched_, c, c->watchSlot_);
 }
 
 // Bodies whose objects were moved by their transforms are teleported; MovePosition targets
@@ -440,7 +494,7 @@ void PhysicsWorld::PullBodies() {
 
 void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0) return;
-    ScanTransforms();
+    WatchTransforms();
     Flush();
     PushBodies(dt);
     ++step_;
@@ -460,7 +514,7 @@ uint64_t PairKey(uint32_t a, uint32_t b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(a) << 32) | b;
 }
-}  // namespace
+} // namespace
 
 void PhysicsWorld::OnBegin(b2Contact* contact) {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
@@ -511,11 +565,11 @@ bool PhysicsWorld::FilterSeam(b2Contact* contact) {
     b2WorldManifold wm;
     contact->GetWorldManifold(&wm);
     Vec2 n = FromB2(wm.normal);
-    if (s == b) n = -n;  // now out of the static box
+    if (s == b) n = -n; // now out of the static box
     const Rect& r = s->edgeRect_;
     InternalEdgeMap::Side neighbourSide;
     float line, lo, hi;
-    bool vertical;  // a left or right side
+    bool vertical; // a left or right side
     if (n.x < -0.99f) {
         neighbourSide = InternalEdgeMap::Right, line = r.x, vertical = true;
     } else if (n.x > 0.99f) {
@@ -531,7 +585,7 @@ bool PhysicsWorld::FilterSeam(b2Contact* contact) {
     hi = lo + (vertical ? r.h : r.w);
     for (int i = 0; i < count; ++i) {
         float t = vertical ? wm.points[i].y : wm.points[i].x;
-        if (t > lo + kSeamMargin && t < hi - kSeamMargin) return false;  // mid-side: a real push
+        if (t > lo + kSeamMargin && t < hi - kSeamMargin) return false; // mid-side: a real push
         if (!edges_->Covered(neighbourSide, line, t)) return false;
     }
     return true;
@@ -565,10 +619,11 @@ void PhysicsWorld::DispatchEvents() {
             }
             it = pairs_.find(e.key);
             if (it == pairs_.end()) continue;
-            if (!it->second.touching) pairs_.erase(it);
-            else if (it->second.contact)  // touching again: its next enter takes the new kind
-                it->second.trigger =
-                    it->second.contact->GetFixtureA()->IsSensor() || it->second.contact->GetFixtureB()->IsSensor();
+            if (!it->second.touching)
+                pairs_.erase(it);
+            else if (it->second.contact) // touching again: its next enter takes the new kind
+                it->second.trigger = it->second.contact->GetFixtureA()->IsSensor() ||
+                                     it->second.contact->GetFixtureB()->IsSensor();
         }
     }
     events_.clear();
@@ -619,9 +674,12 @@ void PhysicsWorld::Send(Pair& p, bool sideA, Reaction r) {
     if (p.trigger) {
         for (auto& t : targets) {
             if (t->IsDestroying() || !t->enabled()) continue;
-            if (r == Reaction::Enter) t->OnTriggerEnter2D(other);
-            else if (r == Reaction::Stay) t->OnTriggerStay2D(other);
-            else t->OnTriggerExit2D(other);
+            if (r == Reaction::Enter)
+                t->OnTriggerEnter2D(other);
+            else if (r == Reaction::Stay)
+                t->OnTriggerStay2D(other);
+            else
+                t->OnTriggerExit2D(other);
         }
         return;
     }
@@ -632,7 +690,8 @@ void PhysicsWorld::Send(Pair& p, bool sideA, Reaction r) {
     c.rigidbody = otherBody.get();
     c.ownRigidbody = ownBody.get();
     c.gameObject = other->gameObject();
-    c.relativeVelocity = (otherBody ? otherBody->velocity() : Vec2{}) - (ownBody ? ownBody->velocity() : Vec2{});
+    c.relativeVelocity =
+        (otherBody ? otherBody->velocity() : Vec2{}) - (ownBody ? ownBody->velocity() : Vec2{});
     if (r != Reaction::Exit) {
         // Box2D's normal runs from A to B; ours from the other collider to this one.
         float sign = sideA ? -1.0f : 1.0f;
@@ -652,10 +711,13 @@ void PhysicsWorld::Send(Pair& p, bool sideA, Reaction r) {
     }
     for (auto& t : targets) {
         if (t->IsDestroying() || !t->enabled()) continue;
-        if (r == Reaction::Enter) t->OnCollisionEnter2D(c);
-        else if (r == Reaction::Stay) t->OnCollisionStay2D(c);
-        else t->OnCollisionExit2D(c);
+        if (r == Reaction::Enter)
+            t->OnCollisionEnter2D(c);
+        else if (r == Reaction::Stay)
+            t->OnCollisionStay2D(c);
+        else
+            t->OnCollisionExit2D(c);
     }
 }
 
-}  // namespace engine
+} // namespace engine

@@ -18,10 +18,11 @@ using physics_detail::ToB2;
 
 namespace {
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
-}  // namespace
+} // namespace
 
 Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->RemoveBody(this);
@@ -32,16 +33,23 @@ void Rigidbody2D::Deserialize(const nlohmann::json& j) {
     std::string text;
     if (ReadField(j, "bodyType", text)) {
         std::string t = Lower(text);
-        if (t == "dynamic") bodyType_ = RigidbodyType2D::Dynamic;
-        else if (t == "kinematic") bodyType_ = RigidbodyType2D::Kinematic;
-        else if (t == "static") bodyType_ = RigidbodyType2D::Static;
-        else Log::Error("Rigidbody2D: unknown bodyType {}", text);
+        if (t == "dynamic")
+            bodyType_ = RigidbodyType2D::Dynamic;
+        else if (t == "kinematic")
+            bodyType_ = RigidbodyType2D::Kinematic;
+        else if (t == "static")
+            bodyType_ = RigidbodyType2D::Static;
+        else
+            Log::Error("Rigidbody2D: unknown bodyType {}", text);
     }
     if (ReadField(j, "collisionDetection", text)) {
         std::string t = Lower(text);
-        if (t == "discrete") collisionDetection_ = CollisionDetectionMode2D::Discrete;
-        else if (t == "continuous") collisionDetection_ = CollisionDetectionMode2D::Continuous;
-        else Log::Error("Rigidbody2D: unknown collisionDetection {}", text);
+        if (t == "discrete")
+            collisionDetection_ = CollisionDetectionMode2D::Discrete;
+        else if (t == "continuous")
+            collisionDetection_ = CollisionDetectionMode2D::Continuous;
+        else
+            Log::Error("Rigidbody2D: unknown collisionDetection {}", text);
     }
     ReadField(j, "mass", mass_);
     ReadField(j, "useAutoMass", useAutoMass_);
@@ -53,16 +61,21 @@ void Rigidbody2D::Deserialize(const nlohmann::json& j) {
     ReadField(j, "sleepingAllowed", sleepingAllowed_);
     if (auto it = j.find("velocity"); it != j.end()) {
         std::vector<float> v;
-        if (ReadValue(*it, v) && v.size() >= 2) velocity_ = {v[0], v[1]};
-        else Log::Error("Rigidbody2D velocity must be a list of two numbers");
+        if (ReadValue(*it, v) && v.size() >= 2)
+            velocity_ = {v[0], v[1]};
+        else
+            Log::Error("Rigidbody2D velocity must be a list of two numbers");
     }
 }
 
 static b2BodyType BodyTypeOf(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic:
+        return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+        return b2_staticBody;
+    default:
+        return b2_dynamicBody;
     }
 }
 
@@ -145,7 +158,9 @@ void Rigidbody2D::SetSleepingAllowed(bool on) {
     if (body_) body_->SetSleepingAllowed(on);
 }
 
-Vec2 Rigidbody2D::velocity() const { return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_; }
+Vec2 Rigidbody2D::velocity() const {
+    return body_ ? FromB2(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vec2 v) {
     velocity_ = v;
@@ -176,8 +191,10 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
         (mode == ForceMode2D::Force ? pendingForce_ : pendingImpulse_) += force;
         return;
     }
-    if (mode == ForceMode2D::Force) body_->ApplyForceToCenter(physics_detail::ToB2(force), true);
-    else body_->ApplyLinearImpulseToCenter(physics_detail::ToB2(force), true);
+    if (mode == ForceMode2D::Force)
+        body_->ApplyForceToCenter(physics_detail::ToB2(force), true);
+    else
+        body_->ApplyLinearImpulseToCenter(physics_detail::ToB2(force), true);
 }
 
 void Rigidbody2D::MovePosition(Vec2 p) {
@@ -185,7 +202,9 @@ void Rigidbody2D::MovePosition(Vec2 p) {
     moveTarget_ = p;
 }
 
-bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
+bool Rigidbody2D::IsAwake() const {
+    return body_ && body_->IsAwake();
+}
 
 void Rigidbody2D::WakeUp() {
     if (body_) body_->SetAwake(true);
@@ -208,4 +227,4 @@ void Rigidbody2D::OnDestroy() {
     if (world_) world_->RemoveBody(this);
 }
 
-}  // namespace engine
+} // namespace engine

@@ -33,7 +33,7 @@ enum class CollisionDetectionMode2D { Discrete, Continuous };
 enum class ForceMode2D { Force, Impulse };
 
 class Rigidbody2D : public Component {
-public:
+  public:
     BW_COMPONENT(Rigidbody2D)
     ~Rigidbody2D() override;
 
@@ -62,7 +62,7 @@ public:
 
     Vec2 velocity() const;
     void SetVelocity(Vec2 v);
-    float angularVelocity() const;  // degrees per second
+    float angularVelocity() const; // degrees per second
     void SetAngularVelocity(float degPerSecond);
     // World position and rotation (degrees) of the body.
     Vec2 position() const;
@@ -84,9 +84,9 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     friend class PhysicsWorld;
-    void ApplySettings();  // pushes every setting to the Box2D body
+    void ApplySettings(); // pushes every setting to the Box2D body
 
     RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
     float mass_ = 1;
@@ -98,7 +98,7 @@ private:
     bool simulated_ = true;
     CollisionDetectionMode2D collisionDetection_ = CollisionDetectionMode2D::Discrete;
     bool sleepingAllowed_ = true;
-    Vec2 velocity_{};         // kept while there is no Box2D body
+    Vec2 velocity_{}; // kept while there is no Box2D body
     float angularVelocity_ = 0;
     Vec2 pendingForce_{}, pendingImpulse_{};
 
@@ -106,7 +106,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     b2Body* body_ = nullptr;
     size_t index_ = SIZE_MAX;
-    Vec3 syncedPosition_{};  // object position after the last sync, to notice teleports
+    Vec3 syncedPosition_{}; // object position after the last sync, to notice teleports
     float syncedRotation_ = 0;
     bool hasMoveTarget_ = false;
     Vec2 moveTarget_{};
@@ -114,4 +114,4 @@ private:
     bool massDirty_ = false;
 };
 
-}  // namespace engine
+} // namespace engine

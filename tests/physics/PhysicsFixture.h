@@ -24,7 +24,7 @@ using namespace engine;
 
 // Writes "Enter:other", "Stay:other", "Exit:other" (triggers) or "CEnter:other" ... (collisions).
 class ContactRecorder : public Component {
-public:
+  public:
     std::vector<std::string> log;
     std::vector<Collision2D> collisions;
     void OnTriggerEnter2D(Collider2D* o) override { log.push_back("Enter:" + Name(o)); }
@@ -40,9 +40,11 @@ public:
             if (out.empty() || out.back() != s) out.push_back(s);
         return out;
     }
-    size_t Count(const std::string& entry) const { return static_cast<size_t>(std::count(log.begin(), log.end(), entry)); }
+    size_t Count(const std::string& entry) const {
+        return static_cast<size_t>(std::count(log.begin(), log.end(), entry));
+    }
 
-private:
+  private:
     static std::string Name(Collider2D* c) { return c && c->gameObject() ? c->gameObject()->name() : "?"; }
     void Keep(const char* kind, const Collision2D& c) {
         log.push_back(kind + Name(c.collider));
@@ -51,13 +53,15 @@ private:
 };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     PhysicsTest() : world(PhysicsWorld::Install(engine)) {
-        for (int i = 0; i < Physics2D::kLayerCount; ++i) savedMatrix[i] = Physics2D::GetLayerCollisionMask(i);
+        for (int i = 0; i < Physics2D::kLayerCount; ++i)
+            savedMatrix[i] = Physics2D::GetLayerCollisionMask(i);
         Physics2D::ResetLayerCollisionMatrix();
     }
     ~PhysicsTest() override {
-        for (int i = 0; i < Physics2D::kLayerCount; ++i) Physics2D::SetLayerCollisionMask(i, savedMatrix[i]);
+        for (int i = 0; i < Physics2D::kLayerCount; ++i)
+            Physics2D::SetLayerCollisionMask(i, savedMatrix[i]);
     }
 
     // A one-unit static block (no rigid body: it lives on a chunk body).
@@ -79,11 +83,13 @@ protected:
     }
     // A floor of blocks from column `from` to `to` at row `row`.
     void Floor(int from, int to, int row = 0) {
-        for (int x = from; x <= to; ++x) Block(fmt::format("floor{}", x), {float(x), float(row)});
+        for (int x = from; x <= to; ++x)
+            Block(fmt::format("floor{}", x), {float(x), float(row)});
     }
     // Runs frames of one fixed step each.
     void Steps(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(Time::kFixedDeltaTime);
+        for (int i = 0; i < n; ++i)
+            engine.Step(Time::kFixedDeltaTime);
     }
 
     Engine engine;
@@ -91,4 +97,4 @@ protected:
     std::array<uint32_t, Physics2D::kLayerCount> savedMatrix{};
 };
 
-}  // namespace physics_test
+} // namespace physics_test

@@ -8,16 +8,18 @@ namespace {
 
 std::set<std::string> Names(const std::vector<Collider2D*>& found) {
     std::set<std::string> out;
-    for (Collider2D* c : found) out.insert(c->gameObject()->name());
+    for (Collider2D* c : found)
+        out.insert(c->gameObject()->name());
     return out;
 }
 
 class QueryTest : public PhysicsTest {
-protected:
+  protected:
     // A row of blocks at x = 1..5 on alternating layers 8 and 9, a trigger at x = 3 above them
     // and a dynamic ball; made just now, queried before any step.
     QueryTest() {
-        for (int x = 1; x <= 5; ++x) Block(fmt::format("b{}", x), {float(x), 0}, x % 2 ? 8 : 9);
+        for (int x = 1; x <= 5; ++x)
+            Block(fmt::format("b{}", x), {float(x), 0}, x % 2 ? 8 : 9);
         Block("gate", {3, 0.25f}, 8, true)->GetComponent<BoxCollider2D>()->SetSize({0.5f, 3});
         ball = GameObject::Create("ball");
         ball->SetPosition({8, 0});
@@ -35,14 +37,15 @@ TEST_F(QueryTest, RaycastAllReportsHitsNearestFirstWithinTheMask) {
         std::vector<std::string> order;
     };
     const uint32_t all = Physics2D::kAllLayers;
-    for (const Case& c : {Case{all, true, {"b1", "b2", "b3", "gate", "b4", "b5", "ball"}},
-                          Case{all, false, {"b1", "b2", "b3", "b4", "b5", "ball"}},
-                          Case{1u << 9, true, {"b2", "b4"}}, Case{1u << 8 | 1u << 12, false, {"b1", "b3", "b5", "ball"}},
-                          Case{1u << 3, true, {}}}) {
+    for (const Case& c :
+         {Case{all, true, {"b1", "b2", "b3", "gate", "b4", "b5", "ball"}},
+          Case{all, false, {"b1", "b2", "b3", "b4", "b5", "ball"}}, Case{1u << 9, true, {"b2", "b4"}},
+          Case{1u << 8 | 1u << 12, false, {"b1", "b3", "b5", "ball"}}, Case{1u << 3, true, {}}}) {
         SCOPED_TRACE(c.mask);
         auto hits = Physics2D::RaycastAll({0, 0}, {1, 0}, 20, c.mask, c.triggers);
         std::vector<std::string> names;
-        for (auto& h : hits) names.push_back(h.collider->gameObject()->name());
+        for (auto& h : hits)
+            names.push_back(h.collider->gameObject()->name());
         // The trigger and b3 begin at almost the same distance; order them by distance, not name.
         EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(),
                                    [](auto& a, auto& b) { return a.distance < b.distance; }));
@@ -82,7 +85,7 @@ TEST_F(QueryTest, RaycastFindsTheNearestAndWhatItStartsIn) {
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit.gameObject()->name(), "b3");
     EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
-    EXPECT_FALSE(Physics2D::Raycast({3, 5}, {0, -1}, 3.0f));  // too short
+    EXPECT_FALSE(Physics2D::Raycast({3, 5}, {0, -1}, 3.0f)); // too short
 
     // Starting inside a block reports it first, at distance 0.
     hit = Physics2D::Raycast({2, 0}, {1, 0}, 5, 1u << 9);
@@ -123,7 +126,8 @@ TEST_F(QueryTest, OverlapQueriesFindShapesTheyMeet) {
         {"long box stood up", Physics2D::OverlapBoxAll({2.5f, 0}, {1.6f, 0.2f}, 90), {"b2", "b3"}},
         {"attack box by mask", Physics2D::OverlapBoxAll({7.6f, 0}, {1, 1}, 0, 1u << 12), {"ball"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Names(c.found), c.want) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(Names(c.found), c.want) << c.what;
 
     EXPECT_EQ(Physics2D::OverlapPoint({8, 0})->gameObject(), ball);
     EXPECT_EQ(Physics2D::OverlapPoint({8, 0}, 1u << 8), nullptr);
@@ -148,10 +152,10 @@ TEST_F(QueryTest, DisabledAndDestroyedCollidersAreNotFound) {
     EXPECT_EQ(Physics2D::OverlapPoint({1, 0}), nullptr);
     b1->SetEnabled(true);
     EXPECT_EQ(Physics2D::OverlapPoint({1, 0}), b1);
-    GameObject::Destroy(b1->gameObject());  // gone at the end of the frame, unseen already
+    GameObject::Destroy(b1->gameObject()); // gone at the end of the frame, unseen already
     EXPECT_EQ(Physics2D::OverlapPoint({1, 0}), nullptr);
     EXPECT_EQ(Physics2D::RaycastAll({0, 0}, {1, 0}, 1.6f).size(), 1u);
 }
 
-}  // namespace
-}  // namespace physics_test
+} // namespace
+} // namespace physics_test

@@ -13,7 +13,7 @@ TEST_F(PhysicsTest, BoxFallsAndRestsOnABlockWithAnUpwardNormal) {
     Steps(100);
 
     EXPECT_NEAR(box->position().x, 0.0f, 1e-3f);
-    EXPECT_NEAR(box->position().y, 1.0f, 0.03f);  // resting on the block's top at 0.5
+    EXPECT_NEAR(box->position().y, 1.0f, 0.03f); // resting on the block's top at 0.5
     EXPECT_NEAR(box->GetComponent<Rigidbody2D>()->velocity().y, 0.0f, 0.05f);
     EXPECT_EQ(ground->GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
 
@@ -24,7 +24,7 @@ TEST_F(PhysicsTest, BoxFallsAndRestsOnABlockWithAnUpwardNormal) {
     ASSERT_GE(last.contactCount, 1);
     for (const auto& p : last.contacts()) {
         EXPECT_NEAR(p.normal.x, 0.0f, 1e-3f);
-        EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f);  // from the ground towards the box
+        EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f); // from the ground towards the box
         EXPECT_NEAR(p.point.y, 0.5f, 0.03f);
     }
     EXPECT_EQ(last.gameObject, ground);
@@ -38,12 +38,13 @@ TEST_F(PhysicsTest, BoxFallsAndRestsOnABlockWithAnUpwardNormal) {
 
 TEST_F(PhysicsTest, GravityIsASettingOfTheWorld) {
     EXPECT_EQ(world.gravity(), PhysicsWorld::kDefaultGravity);
-    world.SetGravity({0, 0});
+    Physics2D::SetGravity({0, 0});
+    EXPECT_EQ(Physics2D::gravity(), Vec2{});
     GameObject* box = Box("box", {0, 3});
     Steps(20);
     EXPECT_FLOAT_EQ(box->position().y, 3.0f);
     world.SetGravity({0, -10});
-    Steps(50);  // one second: about 5 units down
+    Steps(50); // one second: about 5 units down
     EXPECT_NEAR(box->position().y, 3.0f - 5.0f, 0.2f);
 }
 
@@ -54,9 +55,9 @@ TEST_F(PhysicsTest, TriggerReportsEnterStayExitInOrderToBothSides) {
     GameObject* mover = Box("mover", {-3, 0}, {0.5f, 0.5f});
     mover->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
     auto* moverLog = mover->AddComponent<ContactRecorder>();
-    Steps(60);  // 6 units: through the sensor and out
+    Steps(60); // 6 units: through the sensor and out
 
-    EXPECT_GT(mover->position().x, 2.0f);  // a trigger does not stop anything
+    EXPECT_GT(mover->position().x, 2.0f); // a trigger does not stop anything
     EXPECT_EQ(moverLog->Folded(), (std::vector<std::string>{"Enter:sensor", "Stay:sensor", "Exit:sensor"}));
     EXPECT_EQ(sensorLog->Folded(), (std::vector<std::string>{"Enter:mover", "Stay:mover", "Exit:mover"}));
     // 0.75 + 0.75 units of overlap at 0.1 units per step: about 15 steps touching.
@@ -67,7 +68,7 @@ TEST_F(PhysicsTest, TriggerReportsEnterStayExitInOrderToBothSides) {
 // Destroys what enters it, disables a third collider and makes a new falling box, all from
 // inside its reaction.
 class Crusher : public Component {
-public:
+  public:
     GameObject* disableOnEnter = nullptr;
     GameObject* made = nullptr;
     void OnTriggerEnter2D(Collider2D* other) override {
@@ -97,7 +98,7 @@ TEST_F(PhysicsTest, ReactionsMayDestroyDisableAndCreateDuringDispatch) {
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
     ASSERT_NE(crusher->made, nullptr);
-    EXPECT_LT(crusher->made->position().y, 5.0f);  // the box made in a reaction is simulated
+    EXPECT_LT(crusher->made->position().y, 5.0f); // the box made in a reaction is simulated
     // Everything that entered left again: by destruction or by its collider being disabled.
     for (const char* name : {"a", "b", "bystander"}) {
         EXPECT_EQ(pitLog->Count(std::string("Enter:") + name), 1u) << name;
@@ -152,17 +153,29 @@ TEST_F(PhysicsTest, ASolidBlockTurnedTriggerLetsTheBodyThrough) {
     Steps(30);
     EXPECT_LT(box->position().y, -1.0f);
     EXPECT_EQ(log->Folded(), (std::vector<std::string>{"CEnter:ground", "CStay:ground", "CExit:ground",
-                                                         "Enter:ground", "Stay:ground", "Exit:ground"}));
+                                                       "Enter:ground", "Stay:ground", "Exit:ground"}));
+}
+
+TEST_F(PhysicsTest, ABodyAtRestNoticesATriggerPlacedOnIt) {
+    Block("ground", {0, 0});
+    GameObject* box = Box("box", {0, 1.1f}, {0.8f, 1});
+    auto* log = box->AddComponent<ContactRecorder>();
+    Steps(60); // long enough for Box2D to put it to sleep
+    ASSERT_FALSE(box->GetComponent<Rigidbody2D>()->IsAwake());
+    Block("bed", {0, 1}, 14, true);
+    Steps(2);
+    EXPECT_EQ(log->Count("Enter:bed"), 1u);
 }
 
 TEST_F(PhysicsTest, TerrainSharesOneStaticBodyPerSixteenColumns) {
     Floor(0, 47);
-    for (int x = 0; x < 48; ++x) Block(fmt::format("under{}", x), {float(x), -1});
+    for (int x = 0; x < 48; ++x)
+        Block(fmt::format("under{}", x), {float(x), -1});
     Box("walker", {3, 2});
     Steps(1);
     EXPECT_EQ(world.fixtureCount(), 97u);
     EXPECT_EQ(world.chunkBodyCount(), 3u);
-    EXPECT_EQ(world.bodyCount(), 4u);  // three chunks and the walker
+    EXPECT_EQ(world.bodyCount(), 4u); // three chunks and the walker
 }
 
 TEST_F(PhysicsTest, AMovedStaticBlockTakesItsColliderAlong) {
@@ -174,7 +187,7 @@ TEST_F(PhysicsTest, AMovedStaticBlockTakesItsColliderAlong) {
     Steps(1);
     EXPECT_EQ(Physics2D::OverlapPoint({500, 500}), nullptr);
     EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), block->GetComponent<Collider2D>());
-    EXPECT_EQ(world.chunkBodyCount(), 1u);  // the parking chunk's body went with its last block
+    EXPECT_EQ(world.chunkBodyCount(), 1u); // the parking chunk's body went with its last block
 
     // A box now lands on it there.
     GameObject* box = Box("box", {3, 2});
@@ -193,6 +206,14 @@ TEST_F(PhysicsTest, AMovedStaticBlockTakesItsColliderAlong) {
     EXPECT_EQ(Physics2D::OverlapPoint({21, 1}), child->GetComponent<Collider2D>());
     EXPECT_EQ(Physics2D::OverlapPoint({1, 1}), nullptr);
 
+    // A block that has stood still for a while is found by the sweep when it moves.
+    Steps(PhysicsWorld::kWatchSteps + 2);
+    child->SetLocalPosition({2, 1});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({22, 1}), child->GetComponent<Collider2D>());
+    child->SetLocalPosition({1, 1});
+    child->GetComponent<Collider2D>()->SyncTransform();
+
     // Hidden blocks have no collider; shown again they are back.
     child->SetActive(false);
     EXPECT_EQ(Physics2D::OverlapPoint({21, 1}), nullptr);
@@ -204,25 +225,25 @@ TEST_F(PhysicsTest, WalkerCrossesTiledGroundButStopsAtAWall) {
     Floor(-2, 40);
     Block("wall", {30, 1});
     GameObject* walker = Box("walker", {0, 1.5f}, {0.8f, 1.8f});
-    walker->GetComponent<Collider2D>()->SetFriction(0);  // as creatures have: speed is theirs to set
+    walker->GetComponent<Collider2D>()->SetFriction(0); // as creatures have: speed is theirs to set
     auto* rb = walker->GetComponent<Rigidbody2D>();
     for (float speed : {2.0f, 4.0f}) {
         SCOPED_TRACE(speed);
         walker->SetPosition({0, 1.45f});
         rb->SetVelocity({});
         Steps(10);
-        for (int i = 0; i < 100; ++i) {  // two seconds
+        for (int i = 0; i < 100; ++i) { // two seconds
             rb->SetVelocity({speed, rb->velocity().y});
             Steps(1);
         }
-        EXPECT_NEAR(walker->position().x, speed * 2.0f, 0.1f);  // no seam held it back
+        EXPECT_NEAR(walker->position().x, speed * 2.0f, 0.1f); // no seam held it back
         EXPECT_NEAR(walker->position().y, 1.4f, 0.03f);
     }
     for (int i = 0; i < 300; ++i) {
         rb->SetVelocity({4, rb->velocity().y});
         Steps(1);
     }
-    EXPECT_NEAR(walker->position().x, 30 - 0.5f - 0.4f, 0.03f);  // against the wall block
+    EXPECT_NEAR(walker->position().x, 30 - 0.5f - 0.4f, 0.03f); // against the wall block
 }
 
 TEST_F(PhysicsTest, ChildCollidersBelongToTheBodyAndReportToBothObjects) {
@@ -236,12 +257,12 @@ TEST_F(PhysicsTest, ChildCollidersBelongToTheBodyAndReportToBothObjects) {
     reachCollider->SetRadius(1.5f);
     reachCollider->SetIsTrigger(true);
     auto* reachLog = reach->AddComponent<ContactRecorder>();
-    Physics2D::IgnoreLayerCollision(10, 9);  // the body itself never meets pickups
+    Physics2D::IgnoreLayerCollision(10, 9); // the body itself never meets pickups
     GameObject* pickup = Block("pickup", {1.5f, 0.5f}, 9);
     Steps(2);
 
     EXPECT_EQ(reachCollider->attachedRigidbody(), player->GetComponent<Rigidbody2D>());
-    EXPECT_EQ(world.bodyCount(), 2u);  // the player's body and one chunk
+    EXPECT_EQ(world.bodyCount(), 2u); // the player's body and one chunk
     EXPECT_EQ(reachLog->log.front(), "Enter:pickup");
     EXPECT_EQ(playerLog->log.front(), "Enter:pickup");
     // The child moves with the body.
@@ -263,14 +284,14 @@ TEST_F(PhysicsTest, KinematicBodiesMoveByTargetOrTransform) {
     Steps(1);
     EXPECT_NEAR(lift->position().x, 1.0f, 1e-4f);
     EXPECT_NEAR(lift->position().y, 1.5f, 1e-4f);
-    EXPECT_EQ(rb->velocity(), Vec2{});  // the move lasts one step
+    EXPECT_EQ(rb->velocity(), Vec2{}); // the move lasts one step
     Steps(5);
-    EXPECT_NEAR(lift->position().y, 1.5f, 1e-4f);  // no gravity on kinematic bodies
-    rb->MovePosition({30, 1.5f});               // farther than a step may carry: a jump
+    EXPECT_NEAR(lift->position().y, 1.5f, 1e-4f); // no gravity on kinematic bodies
+    rb->MovePosition({30, 1.5f});                 // farther than a step may carry: a jump
     Steps(1);
     EXPECT_NEAR(lift->position().x, 30.0f, 1e-4f);
 
-    lift->SetPosition({-4, 0});  // a teleport by the transform
+    lift->SetPosition({-4, 0}); // a teleport by the transform
     Steps(1);
     EXPECT_NEAR(rb->position().x, -4.0f, 1e-4f);
     EXPECT_EQ(Physics2D::OverlapPoint({-4, 0}), lift->GetComponent<Collider2D>());
@@ -313,9 +334,9 @@ TEST_F(PhysicsTest, TemplatesConfigureBodiesAndColliders) {
     EXPECT_NEAR(b.size.x, 0.5f, 1e-5f);
     rb->SetBodyType(RigidbodyType2D::Dynamic);
     Steps(1);
-    EXPECT_NEAR(rb->mass(), 2.0f, 1e-4f);  // the set mass, not the density's
+    EXPECT_NEAR(rb->mass(), 2.0f, 1e-4f); // the set mass, not the density's
     EXPECT_TRUE(o->GetComponent<Collider2D>()->isSimulated());
 }
 
-}  // namespace
-}  // namespace physics_test
+} // namespace
+} // namespace physics_test
