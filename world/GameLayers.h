@@ -20,6 +20,8 @@ constexpr int Harm = 20;
 constexpr int RandomBlock = 21;
 constexpr int Background = 22;
 
-// Registers the names with the engine's layer table.
+// Registers the names with the engine's layer table and sets the collision matrix.
 void Register();
+// Which layers touch which (see the table in GameLayers.cpp).
+void SetupCollisionMatrix();
 }  // namespace GameLayers

@@ -13,6 +13,8 @@ namespace engine {
 
 class GameObject;
 class Transform;
+class Collider2D;
+struct Collision2D;
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
@@ -54,6 +56,15 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Contact reactions, sent by the physics world after each fixed step to every component of both
+    // objects (and of the objects carrying their rigid bodies). Collision normals point from the
+    // other collider towards this object. Never called from inside the physics engine.
+    virtual void OnTriggerEnter2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerStay2D(Collider2D* /*other*/) {}
+    virtual void OnTriggerExit2D(Collider2D* /*other*/) {}
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionStay2D(const Collision2D& /*collision*/) {}
+    virtual void OnCollisionExit2D(const Collision2D& /*collision*/) {}
     // Named messages sent by the platform side (for example advertising answers). True when handled.
     virtual bool ReceiveMessage(const std::string& method, const std::string& argument);
 

@@ -1,0 +1,79 @@
+#include "engine/physics/BoxCollider2D.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsDetail.h"
+#include "engine/util/Json.h"
+
+namespace engine {
+
+BW_REGISTER_COMPONENT(BoxCollider2D);
+
+using physics_detail::Rotate;
+
+namespace {
+constexpr float kMinHalfExtent = 0.001f; // Box2D cannot handle flat boxes
+
+struct WorldBox {
+    Vec2 center, half;
+    float angle;
+};
+
+WorldBox Place(const BoxCollider2D& box) {
+    const GameObject* o = box.gameObject();
+    Vec3 s = o ? o->lossyScale() : Vec3{1, 1, 1};
+    return {box.WorldCenter(),
+            {std::fabs(box.size().x * s.x) * 0.5f, std::fabs(box.size().y * s.y) * 0.5f},
+            o ? o->rotation() : 0.0f};
+}
+} // namespace
+
+void BoxCollider2D::SetSize(Vec2 s) {
+    if (size_ == s) return;
+    size_ = s;
+    ShapeChanged();
+}
+
+void BoxCollider2D::Deserialize(const nlohmann::json& j) {
+    Collider2D::Deserialize(j);
+    if (auto it = j.find("size"); it != j.end()) {
+        std::vector<float> v;
+        if (ReadValue(*it, v) && v.size() >= 2)
+            size_ = {v[0], v[1]};
+        else
+            Log::Error("BoxCollider2D size must be a list of two numbers");
+    }
+}
+
+const b2Shape* BoxCollider2D::BuildShape(physics_detail::ShapeBuffer& buffer, Vec2 center, float angleDeg,
+                                         Vec2 scale) const {
+    float hx = std::max(std::fabs(size_.x * scale.x) * 0.5f, kMinHalfExtent);
+    float hy = std::max(std::fabs(size_.y * scale.y) * 0.5f, kMinHalfExtent);
+    buffer.polygon.SetAsBox(hx, hy, physics_detail::ToB2(center), angleDeg * physics_detail::kDegToRad);
+    return &buffer.polygon;
+}
+
+bool BoxCollider2D::ContainsPoint(Vec2 p) const {
+    WorldBox b = Place(*this);
+    Vec2 d = Rotate(p - b.center, -b.angle);
+    constexpr float eps = 1e-5f;
+    return std::fabs(d.x) <= b.half.x + eps && std::fabs(d.y) <= b.half.y + eps;
+}
+
+Bounds2D BoxCollider2D::ComputeBounds() const {
+    WorldBox b = Place(*this);
+    if (b.angle == 0) return {b.center, b.half * 2.0f};
+    Vec2 ax = Rotate({b.half.x, 0}, b.angle), ay = Rotate({0, b.half.y}, b.angle);
+    Vec2 ext{std::fabs(ax.x) + std::fabs(ay.x), std::fabs(ax.y) + std::fabs(ay.y)};
+    return {b.center, ext * 2.0f};
+}
+
+bool BoxCollider2D::IsAxisAlignedBox() const {
+    const GameObject* o = gameObject();
+    float a = o ? std::fmod(std::fabs(o->rotation()), 90.0f) : 0.0f;
+    return a < 1e-3f || a > 90.0f - 1e-3f;
+}
+
+} // namespace engine

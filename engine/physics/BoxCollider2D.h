@@ -1,0 +1,26 @@
+#pragma once
+// A rectangle collider, centred on the object (plus offset), turned and scaled with it.
+// Template fields: those of Collider2D, and "size": [1, 1] (full width and height).
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+class BoxCollider2D : public Collider2D {
+  public:
+    BW_COMPONENT(BoxCollider2D)
+    Vec2 size() const { return size_; }
+    void SetSize(Vec2 s);
+
+    void Deserialize(const nlohmann::json& fields) override;
+    const b2Shape* BuildShape(physics_detail::ShapeBuffer& buffer, Vec2 center, float angleDeg,
+                              Vec2 scale) const override;
+    bool ContainsPoint(Vec2 worldPoint) const override;
+    Bounds2D ComputeBounds() const override;
+    bool IsAxisAlignedBox() const override;
+
+  private:
+    Vec2 size_{1, 1};
+};
+
+} // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Engine internals: the sides of static solid boxes, so the physics world can tell a side that two
+// neighbouring terrain boxes share (inside solid ground, never really touched) from an open one.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine::physics_detail {
+
+class InternalEdgeMap {
+  public:
+    enum Side { Left = 0, Right = 1, Bottom = 2, Top = 3 };
+    // How far past a box's corner a contact point may lie and still count as on its side.
+    static constexpr float kTolerance = 0.05f;
+
+    void Add(const Rect& r);
+    void Remove(const Rect& r);
+    // Is there a box whose `side` lies on the line (x = line for Left/Right, y = line for
+    // Bottom/Top) and spans the coordinate `t` along it?
+    bool Covered(Side side, float line, float t) const;
+    size_t size() const { return count_; }
+
+  private:
+    struct Key {
+        int side, line, cell;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            uint64_t h = static_cast<uint32_t>(k.line) * 0x9E3779B97F4A7C15ull;
+            h ^= (static_cast<uint64_t>(static_cast<uint32_t>(k.cell)) << 2 | static_cast<uint64_t>(k.side)) +
+                 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+            return static_cast<size_t>(h);
+        }
+    };
+    struct Span {
+        float lo, hi;
+    };
+    static int Quantize(float line);
+    void Change(Side side, float line, float lo, float hi, bool add);
+
+    std::unordered_map<Key, std::vector<Span>, KeyHash> sides_;
+    size_t count_ = 0;
+};
+
+} // namespace engine::physics_detail

@@ -1,0 +1,173 @@
+#pragma once
+// The 2D physics world: an engine module that owns the Box2D world and steps it in every fixed
+// step (0.02 s). Order within a step:
+//   1. place what changed: new, enabled or reshaped colliders, and static colliders whose objects
+//      moved or changed layer (see Collider2D); bodies whose objects were moved by their
+//      transforms are teleported; kinematic MovePosition targets;
+//   2. step Box2D;
+//   3. objects with a Rigidbody2D take their position from the body;
+//   4. contact reactions (enter, then stay for contacts that began in an earlier step) go to
+//      every component of both objects, and of the objects carrying their bodies.
+// Box2D only queues contacts during the step; reactions run afterwards, so they may create,
+// change, disable or destroy colliders and bodies. A contact whose collider is disabled or
+// destroyed ends with an exit reaction at that moment.
+//
+// Gravity defaults to (0, -30) units per second squared, about three times the real value in a
+// world of one-unit blocks, so falls and jumps feel quick. A jump's height does not depend on it:
+// a take-off speed of sqrt(2 * h * 30) rises h units at gravity scale 1 (h / gravityScale
+// otherwise); h = 1.5 lifts a figure over a one-block step, reaching the top after 0.32 s.
+//
+// Terrain seams: a box sliding over a row of separate static boxes would catch on the inner
+// corners where two boxes meet. Contacts with the shared side of two adjacent static, solid,
+// axis-aligned boxes are ignored, so walkers cross tiled ground smoothly.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Math.h"
+
+class b2World;
+class b2Body;
+class b2Contact;
+class b2Fixture;
+
+namespace engine {
+
+class Collider2D;
+class GameObject;
+class Rigidbody2D;
+struct Collision2D;
+
+namespace physics_detail {
+class ContactListener;
+class InternalEdgeMap;
+} // namespace physics_detail
+
+class PhysicsWorld : public EngineModule {
+  public:
+    static constexpr Vec2 kDefaultGravity{0, -30};
+    static constexpr float kChunkWidth = 16;     // columns per static terrain body
+    static constexpr long long kWatchSteps = 5;  // steps a new placement is checked every step
+    static constexpr size_t kSweepPerStep = 256; // other colliders checked per step
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world colliders and queries use: the most recently made one still alive.
+    static PhysicsWorld* Current() { return current_; }
+    // The engine's physics world, added as a module when it has none.
+    static PhysicsWorld& Install(Engine& engine);
+
+    Vec2 gravity() const;
+    void SetGravity(Vec2 g);
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    void FixedStep(float dt) override;
+    // Places pending colliders and bodies now (queries call it).
+    void Flush();
+
+    // Counts, for tests and benchmarks.
+    size_t colliderCount() const { return colliders_.size(); }
+    size_t fixtureCount() const;
+    size_t bodyCount() const; // Box2D bodies, chunk bodies included
+    size_t chunkBodyCount() const { return chunks_.size(); }
+    size_t contactCount() const { return pairs_.size(); }
+    long long stepCount() const { return step_; }
+
+    // Engine internals: the Box2D world, for queries.
+    b2World& box2d() { return *world_; }
+
+  private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
+    friend class physics_detail::ContactListener;
+
+    struct Pair {
+        std::weak_ptr<Component> a, b;         // colliders on fixture A and B of the Box2D contact
+        std::weak_ptr<Component> bodyA, bodyB; // their rigid bodies, when they have one
+        Collider2D* colliderA = nullptr;
+        Collider2D* colliderB = nullptr;
+        b2Contact* contact = nullptr; // while Box2D keeps the contact touching
+        bool trigger = false;
+        bool touching = false;
+        bool entered = false; // enter reaction sent, exit owed
+        long long enterStep = -1;
+        Vec2 beginNormal{}; // from A to B, as captured when the contact began
+        Vec2 beginPoints[2]{};
+        float beginSeparations[2]{};
+        int beginPointCount = 0;
+    };
+    enum class EventKind { Begin, End };
+    struct Event {
+        EventKind kind;
+        uint64_t key;
+    };
+    enum class Reaction { Enter, Stay, Exit };
+
+    // Registration, called by the components.
+    void AddCollider(Collider2D* c);
+    void RemoveCollider(Collider2D* c);
+    void MarkPending(Collider2D* c);
+    void AddBody(Rigidbody2D* rb);
+    void RemoveBody(Rigidbody2D* rb);
+    void MarkSubtreePending(Rigidbody2D* rb);
+    void DrainIfIdle();
+
+    void FlushPending();
+    struct ParentMemo {
+        const GameObject* parent = nullptr;
+        Vec3 position, scale;
+        float rotation = 0;
+    };
+    bool Moved(Collider2D* c, ParentMemo& memo);
+    void WatchTransforms();
+    void Watch(Collider2D* c);
+    void PushBodies(float dt);
+    void PullBodies();
+    void Refilter();
+    void Place(Collider2D* c);
+    void DestroyFixture(Collider2D* c);
+    void WakeAround(b2Fixture* f);
+    void DetachAll(Rigidbody2D* rb);
+    void ApplyMass(Rigidbody2D* rb);
+    b2Body* ChunkBody(int chunk);
+
+    void OnBegin(b2Contact* contact);
+    void OnEnd(b2Contact* contact);
+    bool FilterSeam(b2Contact* contact);
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
+    void DispatchEvents();
+    void DispatchStays();
+    void React(uint64_t key, Reaction r);
+    void Send(Pair& p, bool sideA, Reaction r);
+
+    static PhysicsWorld* current_;
+    PhysicsWorld* previous_ = nullptr;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<physics_detail::ContactListener> listener_;
+    std::unique_ptr<physics_detail::InternalEdgeMap> edges_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> pending_;
+    std::vector<Collider2D*> watched_; // placed in the last few steps: checked every step
+    size_t sweep_ = 0;                 // next collider of the sweep
+    std::vector<Rigidbody2D*> bodies_;
+    std::unordered_map<int, b2Body*> chunks_;
+    std::unordered_map<int, int> chunkFixtures_;
+    std::unordered_map<uint64_t, Pair> pairs_;
+    std::vector<Event> events_;
+    std::vector<uint64_t> stayKeys_;
+    uint32_t nextSerial_ = 1;
+    uint64_t matrixVersion_ = 0;
+    uint32_t matrix_[32]{}; // copy of the layer matrix, for the contact filter
+    long long step_ = 0;
+    bool flushing_ = false;
+    bool dispatching_ = false;
+    bool stepping_ = false;
+};
+
+} // namespace engine

@@ -1,0 +1,342 @@
+#include <cmath>
+
+#include "tests/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+TEST_F(PhysicsTest, BoxFallsAndRestsOnABlockWithAnUpwardNormal) {
+    GameObject* ground = Block("ground", {0, 0});
+    GameObject* box = Box("box", {0, 3});
+    auto* boxLog = box->AddComponent<ContactRecorder>();
+    auto* groundLog = ground->AddComponent<ContactRecorder>();
+    Steps(100);
+
+    EXPECT_NEAR(box->position().x, 0.0f, 1e-3f);
+    EXPECT_NEAR(box->position().y, 1.0f, 0.03f); // resting on the block's top at 0.5
+    EXPECT_NEAR(box->GetComponent<Rigidbody2D>()->velocity().y, 0.0f, 0.05f);
+    EXPECT_EQ(ground->GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
+
+    ASSERT_FALSE(boxLog->collisions.empty());
+    EXPECT_EQ(boxLog->log.front(), "CEnter:ground");
+    const Collision2D& last = boxLog->collisions.back();
+    EXPECT_EQ(boxLog->log.back(), "CStay:ground");
+    ASSERT_GE(last.contactCount, 1);
+    for (const auto& p : last.contacts()) {
+        EXPECT_NEAR(p.normal.x, 0.0f, 1e-3f);
+        EXPECT_NEAR(p.normal.y, 1.0f, 1e-3f); // from the ground towards the box
+        EXPECT_NEAR(p.point.y, 0.5f, 0.03f);
+    }
+    EXPECT_EQ(last.gameObject, ground);
+    EXPECT_EQ(last.rigidbody, nullptr);
+    EXPECT_EQ(last.ownRigidbody, box->GetComponent<Rigidbody2D>());
+    // The ground hears of the same contact with the normal the other way round.
+    ASSERT_FALSE(groundLog->collisions.empty());
+    ASSERT_GE(groundLog->collisions.back().contactCount, 1);
+    EXPECT_NEAR(groundLog->collisions.back().points[0].normal.y, -1.0f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, GravityIsASettingOfTheWorld) {
+    EXPECT_EQ(world.gravity(), PhysicsWorld::kDefaultGravity);
+    Physics2D::SetGravity({0, 0});
+    EXPECT_EQ(Physics2D::gravity(), Vec2{});
+    GameObject* box = Box("box", {0, 3});
+    Steps(20);
+    EXPECT_FLOAT_EQ(box->position().y, 3.0f);
+    world.SetGravity({0, -10});
+    Steps(50); // one second: about 5 units down
+    EXPECT_NEAR(box->position().y, 3.0f - 5.0f, 0.2f);
+}
+
+TEST_F(PhysicsTest, TriggerReportsEnterStayExitInOrderToBothSides) {
+    world.SetGravity({0, 0});
+    GameObject* sensor = Block("sensor", {0, 0}, 8, true);
+    auto* sensorLog = sensor->AddComponent<ContactRecorder>();
+    GameObject* mover = Box("mover", {-3, 0}, {0.5f, 0.5f});
+    mover->GetComponent<Rigidbody2D>()->SetVelocity({5, 0});
+    auto* moverLog = mover->AddComponent<ContactRecorder>();
+    Steps(60); // 6 units: through the sensor and out
+
+    EXPECT_GT(mover->position().x, 2.0f); // a trigger does not stop anything
+    EXPECT_EQ(moverLog->Folded(), (std::vector<std::string>{"Enter:sensor", "Stay:sensor", "Exit:sensor"}));
+    EXPECT_EQ(sensorLog->Folded(), (std::vector<std::string>{"Enter:mover", "Stay:mover", "Exit:mover"}));
+    // 0.75 + 0.75 units of overlap at 0.1 units per step: about 15 steps touching.
+    EXPECT_GE(moverLog->Count("Stay:sensor"), 10u);
+    EXPECT_EQ(moverLog->Count("Enter:sensor"), 1u);
+}
+
+// Destroys what enters it, disables a third collider and makes a new falling box, all from
+// inside its reaction.
+class Crusher : public Component {
+  public:
+    GameObject* disableOnEnter = nullptr;
+    GameObject* made = nullptr;
+    void OnTriggerEnter2D(Collider2D* other) override {
+        if (other->gameObject()->layer() != 9) return;
+        GameObject::Destroy(other->gameObject());
+        if (disableOnEnter) disableOnEnter->GetComponent<Collider2D>()->SetEnabled(false);
+        if (!made) {
+            made = GameObject::Create("made");
+            made->SetPosition({10, 5});
+            made->AddComponent<Rigidbody2D>();
+            made->AddComponent<BoxCollider2D>();
+        }
+    }
+};
+
+TEST_F(PhysicsTest, ReactionsMayDestroyDisableAndCreateDuringDispatch) {
+    GameObject* pit = Block("pit", {0, 0}, 8, true);
+    auto* crusher = pit->AddComponent<Crusher>();
+    auto* pitLog = pit->AddComponent<ContactRecorder>();
+    GameObject* bystander = Box("bystander", {0.3f, 0.2f}, {0.4f, 0.4f});
+    bystander->GetComponent<Rigidbody2D>()->SetGravityScale(0);
+    crusher->disableOnEnter = bystander;
+    Ref<GameObject> a = Box("a", {0, 1.2f}, {0.5f, 0.5f}, 9);
+    Ref<GameObject> b = Box("b", {-0.2f, 1.2f}, {0.5f, 0.5f}, 9);
+    Steps(30);
+
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    ASSERT_NE(crusher->made, nullptr);
+    EXPECT_LT(crusher->made->position().y, 5.0f); // the box made in a reaction is simulated
+    // Everything that entered left again: by destruction or by its collider being disabled.
+    for (const char* name : {"a", "b", "bystander"}) {
+        EXPECT_EQ(pitLog->Count(std::string("Enter:") + name), 1u) << name;
+        EXPECT_EQ(pitLog->Count(std::string("Exit:") + name), 1u) << name;
+    }
+    EXPECT_EQ(world.contactCount(), 0u);
+}
+
+TEST_F(PhysicsTest, IgnoredLayersPassThroughAndChangesApplyAtOnce) {
+    struct Case {
+        bool ignore;
+        bool rests;
+    };
+    for (Case c : {Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(c.ignore);
+        Physics2D::ResetLayerCollisionMatrix();
+        Physics2D::IgnoreLayerCollision(8, 9, c.ignore);
+        EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(9, 8), c.ignore);
+        GameObject* ground = Block("ground", {0, 0}, 8);
+        GameObject* box = Box("box", {0, 2}, {1, 1}, 9);
+        Steps(40);
+        EXPECT_EQ(box->position().y > 0.9f, c.rests) << box->position().y;
+        GameObject::Destroy(ground);
+        GameObject::Destroy(box);
+        Steps(1);
+    }
+
+    // A box resting on the block drops through once its layer is ignored, and a falling box is
+    // caught again when the matrix lets it collide.
+    Physics2D::ResetLayerCollisionMatrix();
+    Physics2D::IgnoreLayerCollision(8, 10);
+    Block("ground", {0, 0}, 8);
+    Block("lower", {0, -4}, 8);
+    GameObject* box = Box("box", {0, 2}, {1, 1}, 9);
+    Steps(40);
+    ASSERT_NEAR(box->position().y, 1.0f, 0.03f);
+    box->SetLayer(10);
+    Steps(20);
+    EXPECT_LT(box->position().y, -1.0f);
+    Physics2D::IgnoreLayerCollision(8, 10, false);
+    Steps(40);
+    EXPECT_NEAR(box->position().y, -3.0f, 0.05f);
+}
+
+TEST_F(PhysicsTest, ASolidBlockTurnedTriggerLetsTheBodyThrough) {
+    GameObject* ground = Block("ground", {0, 0});
+    GameObject* box = Box("box", {0, 2});
+    auto* log = box->AddComponent<ContactRecorder>();
+    Steps(40);
+    ASSERT_NEAR(box->position().y, 1.0f, 0.03f);
+    ground->GetComponent<Collider2D>()->SetIsTrigger(true);
+    Steps(30);
+    EXPECT_LT(box->position().y, -1.0f);
+    EXPECT_EQ(log->Folded(), (std::vector<std::string>{"CEnter:ground", "CStay:ground", "CExit:ground",
+                                                       "Enter:ground", "Stay:ground", "Exit:ground"}));
+}
+
+TEST_F(PhysicsTest, ABodyAtRestNoticesATriggerPlacedOnIt) {
+    Block("ground", {0, 0});
+    GameObject* box = Box("box", {0, 1.1f}, {0.8f, 1});
+    auto* log = box->AddComponent<ContactRecorder>();
+    Steps(60); // long enough for Box2D to put it to sleep
+    ASSERT_FALSE(box->GetComponent<Rigidbody2D>()->IsAwake());
+    Block("bed", {0, 1}, 14, true);
+    Steps(2);
+    EXPECT_EQ(log->Count("Enter:bed"), 1u);
+}
+
+TEST_F(PhysicsTest, TerrainSharesOneStaticBodyPerSixteenColumns) {
+    Floor(0, 47);
+    for (int x = 0; x < 48; ++x)
+        Block(fmt::format("under{}", x), {float(x), -1});
+    Box("walker", {3, 2});
+    Steps(1);
+    EXPECT_EQ(world.fixtureCount(), 97u);
+    EXPECT_EQ(world.chunkBodyCount(), 3u);
+    EXPECT_EQ(world.bodyCount(), 4u); // three chunks and the walker
+}
+
+TEST_F(PhysicsTest, AMovedStaticBlockTakesItsColliderAlong) {
+    // A pooled block waits at its parking place and is moved to its cell when taken.
+    GameObject* block = Block("pooled", {500, 500});
+    Steps(1);
+    ASSERT_EQ(Physics2D::OverlapPoint({500, 500}), block->GetComponent<Collider2D>());
+    block->SetPosition({3, 0});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({500, 500}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({3, 0}), block->GetComponent<Collider2D>());
+    EXPECT_EQ(world.chunkBodyCount(), 1u); // the parking chunk's body went with its last block
+
+    // A box now lands on it there.
+    GameObject* box = Box("box", {3, 2});
+    Steps(40);
+    EXPECT_NEAR(box->position().y, 1.0f, 0.03f);
+
+    // Moving the parent moves the block; SyncTransform shows it to a query before any step.
+    GameObject* parent = GameObject::Create("map");
+    GameObject* child = Block("child", {0, 0});
+    child->SetParent(parent, false);
+    child->SetLocalPosition({1, 1});
+    child->GetComponent<Collider2D>()->SyncTransform();
+    EXPECT_NE(Physics2D::OverlapPoint({1, 1}), nullptr);
+    parent->SetPosition({20, 0});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({21, 1}), child->GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::OverlapPoint({1, 1}), nullptr);
+
+    // A block that has stood still for a while is found by the sweep when it moves.
+    Steps(PhysicsWorld::kWatchSteps + 2);
+    child->SetLocalPosition({2, 1});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({22, 1}), child->GetComponent<Collider2D>());
+    child->SetLocalPosition({1, 1});
+    child->GetComponent<Collider2D>()->SyncTransform();
+
+    // Hidden blocks have no collider; shown again they are back.
+    child->SetActive(false);
+    EXPECT_EQ(Physics2D::OverlapPoint({21, 1}), nullptr);
+    child->SetActive(true);
+    EXPECT_EQ(Physics2D::OverlapPoint({21, 1}), child->GetComponent<Collider2D>());
+}
+
+TEST_F(PhysicsTest, WalkerCrossesTiledGroundButStopsAtAWall) {
+    Floor(-2, 40);
+    Block("wall", {30, 1});
+    GameObject* walker = Box("walker", {0, 1.5f}, {0.8f, 1.8f});
+    walker->GetComponent<Collider2D>()->SetFriction(0); // as creatures have: speed is theirs to set
+    auto* rb = walker->GetComponent<Rigidbody2D>();
+    for (float speed : {2.0f, 4.0f}) {
+        SCOPED_TRACE(speed);
+        walker->SetPosition({0, 1.45f});
+        rb->SetVelocity({});
+        Steps(10);
+        for (int i = 0; i < 100; ++i) { // two seconds
+            rb->SetVelocity({speed, rb->velocity().y});
+            Steps(1);
+        }
+        EXPECT_NEAR(walker->position().x, speed * 2.0f, 0.1f); // no seam held it back
+        EXPECT_NEAR(walker->position().y, 1.4f, 0.03f);
+    }
+    for (int i = 0; i < 300; ++i) {
+        rb->SetVelocity({4, rb->velocity().y});
+        Steps(1);
+    }
+    EXPECT_NEAR(walker->position().x, 30 - 0.5f - 0.4f, 0.03f); // against the wall block
+}
+
+TEST_F(PhysicsTest, ChildCollidersBelongToTheBodyAndReportToBothObjects) {
+    world.SetGravity({0, 0});
+    GameObject* player = Box("player", {0, 0}, {0.8f, 1.8f}, 10);
+    auto* playerLog = player->AddComponent<ContactRecorder>();
+    GameObject* reach = GameObject::Create("reach", player);
+    reach->SetLayer(11);
+    reach->SetLocalPosition({0, 0.5f});
+    auto* reachCollider = reach->AddComponent<CircleCollider2D>();
+    reachCollider->SetRadius(1.5f);
+    reachCollider->SetIsTrigger(true);
+    auto* reachLog = reach->AddComponent<ContactRecorder>();
+    Physics2D::IgnoreLayerCollision(10, 9); // the body itself never meets pickups
+    GameObject* pickup = Block("pickup", {1.5f, 0.5f}, 9);
+    Steps(2);
+
+    EXPECT_EQ(reachCollider->attachedRigidbody(), player->GetComponent<Rigidbody2D>());
+    EXPECT_EQ(world.bodyCount(), 2u); // the player's body and one chunk
+    EXPECT_EQ(reachLog->log.front(), "Enter:pickup");
+    EXPECT_EQ(playerLog->log.front(), "Enter:pickup");
+    // The child moves with the body.
+    player->GetComponent<Rigidbody2D>()->SetVelocity({-10, 0});
+    Steps(10);
+    EXPECT_NEAR(reach->position().x, -2.0f, 0.05f);
+    EXPECT_EQ(reachLog->log.back(), "Exit:pickup");
+    EXPECT_EQ(playerLog->log.back(), "Exit:pickup");
+    EXPECT_EQ(Physics2D::OverlapPoint({-2, 0.5f}, 1u << 11), reachCollider);
+    (void)pickup;
+}
+
+TEST_F(PhysicsTest, KinematicBodiesMoveByTargetOrTransform) {
+    GameObject* lift = GameObject::Create("lift");
+    auto* rb = lift->AddComponent<Rigidbody2D>();
+    rb->SetBodyType(RigidbodyType2D::Kinematic);
+    lift->AddComponent<BoxCollider2D>()->SetSize({2, 0.5f});
+    rb->MovePosition({1, 1.5f});
+    Steps(1);
+    EXPECT_NEAR(lift->position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(lift->position().y, 1.5f, 1e-4f);
+    EXPECT_EQ(rb->velocity(), Vec2{}); // the move lasts one step
+    Steps(5);
+    EXPECT_NEAR(lift->position().y, 1.5f, 1e-4f); // no gravity on kinematic bodies
+    rb->MovePosition({30, 1.5f});                 // farther than a step may carry: a jump
+    Steps(1);
+    EXPECT_NEAR(lift->position().x, 30.0f, 1e-4f);
+
+    lift->SetPosition({-4, 0}); // a teleport by the transform
+    Steps(1);
+    EXPECT_NEAR(rb->position().x, -4.0f, 1e-4f);
+    EXPECT_EQ(Physics2D::OverlapPoint({-4, 0}), lift->GetComponent<Collider2D>());
+
+    // Switching a body between kinematic and dynamic keeps it in the world.
+    rb->SetBodyType(RigidbodyType2D::Dynamic);
+    Steps(10);
+    EXPECT_LT(lift->position().y, -0.1f);
+}
+
+TEST_F(PhysicsTest, TemplatesConfigureBodiesAndColliders) {
+    auto t = ObjectTemplate::Parse("pickup", nlohmann::json::parse(R"({
+        "name": "pickup", "position": [2, 3],
+        "components": [
+            {"type": "Rigidbody2D", "bodyType": "kinematic", "gravityScale": 0.5, "mass": 2,
+             "freezeRotation": false, "collisionDetection": "Continuous"},
+            {"type": "BoxCollider2D", "size": [0.5, 0.25], "offset": [0, 0.1], "isTrigger": true,
+             "friction": 0.1, "bounciness": 0.2},
+            {"type": "CircleCollider2D", "radius": 0.3, "density": 4}
+        ]})"));
+    ASSERT_TRUE(t);
+    GameObject* o = t->Instantiate(nullptr);
+    ASSERT_NE(o, nullptr);
+    auto* rb = o->GetComponent<Rigidbody2D>();
+    auto* box = o->GetComponent<BoxCollider2D>();
+    auto* circle = o->GetComponent<CircleCollider2D>();
+    ASSERT_TRUE(rb && box && circle);
+    EXPECT_EQ(rb->bodyType(), RigidbodyType2D::Kinematic);
+    EXPECT_FLOAT_EQ(rb->gravityScale(), 0.5f);
+    EXPECT_FALSE(rb->freezeRotation());
+    EXPECT_EQ(rb->collisionDetection(), CollisionDetectionMode2D::Continuous);
+    EXPECT_EQ(box->size(), (Vec2{0.5f, 0.25f}));
+    EXPECT_TRUE(box->isTrigger());
+    EXPECT_FLOAT_EQ(box->friction(), 0.1f);
+    EXPECT_FLOAT_EQ(box->bounciness(), 0.2f);
+    EXPECT_FLOAT_EQ(circle->radius(), 0.3f);
+    EXPECT_FLOAT_EQ(circle->density(), 4.0f);
+    Bounds2D b = box->bounds();
+    EXPECT_NEAR(b.center.y, 3.1f, 1e-5f);
+    EXPECT_NEAR(b.size.x, 0.5f, 1e-5f);
+    rb->SetBodyType(RigidbodyType2D::Dynamic);
+    Steps(1);
+    EXPECT_NEAR(rb->mass(), 2.0f, 1e-4f); // the set mass, not the density's
+    EXPECT_TRUE(o->GetComponent<Collider2D>()->isSimulated());
+}
+
+} // namespace
+} // namespace physics_test
