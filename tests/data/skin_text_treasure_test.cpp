@@ -94,7 +94,7 @@ TEST_F(SkinTest, TheWornFigureIsMadeOnceAndReplacedWhenTheSkinChanges) {
     EXPECT_EQ(got[3]->parent(), window);
 }
 
-class TextTest : public DataFixture {
+class LanguageTableTest : public DataFixture {
 protected:
     void SetUp() override {
         DataFixture::SetUp();
@@ -107,7 +107,7 @@ protected:
     LanguageService texts;
 };
 
-TEST_F(TextTest, TextsInTheLanguageOfTheBuildWithPlaceholdersFilled) {
+TEST_F(LanguageTableTest, TextsInTheLanguageOfTheBuildWithPlaceholdersFilled) {
     texts.currentLanguage = Language::CN;
     EXPECT_EQ(texts.GetLanguage(2), "用时：{0}");
     EXPECT_EQ(texts.GetLanguage(99), "");
@@ -130,7 +130,7 @@ public:
     }
 };
 
-TEST_F(TextTest, LanguageTextSetsItsLabelOnceStartUpHasCompleted) {
+TEST_F(LanguageTableTest, LanguageTextSetsItsLabelOnceStartUpHasCompleted) {
     // A launcher with nothing to wait for but one service that is still loading.
     auto* launcherObject = engine::GameObject::Create("Launcher");
     auto* launcher = launcherObject->AddComponent<GameLanuncher>();
@@ -152,7 +152,7 @@ TEST_F(TextTest, LanguageTextSetsItsLabelOnceStartUpHasCompleted) {
     EXPECT_EQ(label->text, "changed");  // set once, never refreshed
 }
 
-TEST_F(TextTest, LanguageTextWaitsForTheLoadedStream) {
+TEST_F(LanguageTableTest, LanguageTextWaitsForTheLoadedStream) {
     auto* launcherObject = engine::GameObject::Create("Launcher");
     auto* launcher = launcherObject->AddComponent<GameLanuncher>();
     E().assets.HoldKey("language");
