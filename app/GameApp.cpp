@@ -101,10 +101,12 @@ void GameApp::WriteEndOfRunFiles() {
 void GameApp::NotifyQuit() {
     if (quitNotified_) return;
     quitNotified_ = true;
+    SaveOnLeave();
     if (onQuit) onQuit();
 }
 
 void GameApp::NotifyBackground() {
+    SaveOnLeave();
     if (onBackground) onBackground();
 }
 

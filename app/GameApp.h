@@ -49,6 +49,8 @@ private:
     std::shared_ptr<AdServiceStandIn> ads_;
 };
 
+// Saves the record (and a running sandbox world) when the program quits or goes to the background.
+void SaveOnLeave();
 // Applies --start once start-up has completed (testing shortcut).
 void ApplyStartFlag(const AppOptions& options);
 // Registers the snapshot sections and script commands of the game.

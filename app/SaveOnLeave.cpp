@@ -1,0 +1,16 @@
+#include "app/GameApp.h"
+#include "core/GameLanuncher.h"
+#include "core/GameService.h"
+#include "data/UserDataService.h"
+#include "world/MapManager.h"
+
+// Quitting or going to the background keeps the player's progress: the record, and during a running
+// sandbox game the world too, exactly as leaving to the menu does.
+void SaveOnLeave() {
+    auto* l = GameLanuncher::Ins();
+    if (!l || !l->allProgramLoadDone) return;  // nothing was loaded, so nothing can be lost
+    auto* gs = l->GetService<GameService>();
+    if (gs && gs->IsProcessing() && gs->isSandBox)
+        if (auto* map = l->GetManager<MapManager>()) map->SaveCurrentMap();
+    if (auto* user = l->GetService<UserDataService>()) user->SaveUserData();
+}
