@@ -72,7 +72,7 @@ class Collider2D : public Component {
     bool OverlapPoint(Vec2 point) const;
     // Places the fixture at the transform's current state now instead of at the next step.
     void SyncTransform();
-    // True while the collider takes part in the simulation (has its fixture).
+    // True while the collider has its Box2D fixture (enabled, placed, its body enabled).
     bool isSimulated() const;
 
     void Deserialize(const nlohmann::json& fields) override;

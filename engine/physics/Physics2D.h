@@ -12,6 +12,9 @@
 // query runs; a static collider that was only moved by its transform is seen at its new place
 // once the world has noticed the move (see Collider2D) or after Collider2D::SyncTransform().
 //
+// The ...All overlap queries answer in the order the broad phase finds the colliders; the single
+// forms answer the first of them.
+//
 // A ray that starts inside a collider reports it first with fraction 0, the ray's origin as point
 // and the reversed direction as normal. A ray with no direction (zero vector) reports what lies at
 // its origin. With no physics world every query finds nothing.
