@@ -14,6 +14,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Snapshot.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/input/InputScript.h"
 #include "engine/util/DataDir.h"
 #include "engine/util/Log.h"
@@ -62,6 +63,7 @@ bool GameApp::Boot(std::string* error) {
 
     engine_ = std::make_unique<engine::Engine>();
     engine::Screen::Set(GameSettings::Get().windowWidth, GameSettings::Get().windowHeight);
+    engine::PhysicsWorld::Install(*engine_);
     GameLayers::Register();
     InstallGameRenderPasses();
 
