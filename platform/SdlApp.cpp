@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
@@ -75,13 +76,15 @@ bool SdlApp::Open(std::string* error) {
     // Vsync paces the loop by itself when the display runs at the target rate; otherwise we wait.
     SDL_DisplayMode mode{};
     int display = SDL_GetWindowDisplayIndex(window_);
-    bool rateMatches = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
-                       std::abs(mode.refresh_rate - options_.targetFps) <= 1;
-    paceWithVsync_ = options_.vsync && !renderer_->isSoftware() && rateMatches;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) refreshRate_ = mode.refresh_rate;
+    if (options_.targetFps > 0) engine_.time.targetFrameRate = options_.targetFps;
+    paceWithVsync_ = options_.vsync && !renderer_->isSoftware() && refreshRate_ > 0;
     SDL_StartTextInput();
     engine::Log::Info("window {}x{} ({}x{} pixels), renderer {}, {}", options_.width, options_.height,
                       renderer_->width(), renderer_->height(), renderer_->driverName(),
-                      paceWithVsync_ ? "paced by vsync" : "paced by the frame limiter");
+                      paceWithVsync_ && std::abs(refreshRate_ - engine_.time.targetFrameRate) <= 1
+                          ? "paced by vsync"
+                          : "paced by the frame limiter");
     return true;
 }
 
@@ -177,8 +180,10 @@ bool SdlApp::Capture(const std::string& path) {
 }
 
 void SdlApp::WaitForNextFrame() {
-    if (paceWithVsync_ || options_.targetFps <= 0) return;
-    double period = 1.0 / options_.targetFps;
+    // The game may change its target rate while running; vsync alone paces when it matches the display.
+    int fps = engine_.time.targetFrameRate;
+    if (fps <= 0 || (paceWithVsync_ && std::abs(refreshRate_ - fps) <= 1)) return;
+    double period = 1.0 / fps;
     double now = Seconds();
     if (nextFrame_ == 0 || now - nextFrame_ > period) nextFrame_ = now; // first frame, or fell behind: resync
     nextFrame_ += period;

@@ -20,7 +20,7 @@ struct SdlAppOptions {
     int width = 1280, height = 720; // window size in points
     bool fullscreen = false;
     bool vsync = true;
-    int targetFps = 60;
+    int targetFps = 60; // sets the engine's target frame rate, which the loop then follows
     engine::SdlRendererConfig renderer;
     std::string screenshotDir;                        // F12 writes a PNG here
     engine::Color defaultClear{0.1f, 0.1f, 0.14f, 1}; // when there is no main camera
@@ -60,7 +60,8 @@ class SdlApp {
     std::unique_ptr<engine::SdlRenderer> renderer_;
     SdlInput input_;
     bool videoStarted_ = false;
-    bool paceWithVsync_ = false;
+    bool paceWithVsync_ = false; // vsync is on and blocks in Present
+    int refreshRate_ = 0;        // of the window's display, 0 when unknown
     bool inBackground_ = false;
     double nextFrame_ = 0;
     unsigned long long lastCounter_ = 0;
