@@ -1,3 +1,271 @@
 #include "world/BackGroupManager.h"
 
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameLanuncher.h"
+#include "core/GameService.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/util/Log.h"
+#include "engine/util/Random.h"
+#include "world/MapService.h"
+
 BW_REGISTER_COMPONENT(BackGroupManager);
+
+namespace {
+engine::Ease EaseFromName(const std::string& n, engine::Ease def) {
+    static const std::pair<const char*, engine::Ease> names[] = {
+        {"Linear", engine::Ease::Linear},       {"InQuad", engine::Ease::InQuad},   {"OutQuad", engine::Ease::OutQuad},
+        {"InOutQuad", engine::Ease::InOutQuad}, {"InSine", engine::Ease::InSine},   {"OutSine", engine::Ease::OutSine},
+        {"InOutSine", engine::Ease::InOutSine}, {"InCubic", engine::Ease::InCubic}, {"OutCubic", engine::Ease::OutCubic}};
+    for (auto& [name, e] : names)
+        if (n == name) return e;
+    return def;
+}
+engine::SpriteRenderer* DrawerOf(engine::GameObject* o) {
+    if (!o) return nullptr;
+    if (auto* s = o->GetComponent<engine::SpriteRenderer>()) return s;
+    return o->GetComponentInChildren<engine::SpriteRenderer>(true);
+}
+}  // namespace
+
+void BackGroupManager::Deserialize(const nlohmann::json& j) {
+    ManagerBase::Deserialize(j);
+    oneDayTotalTime = j.value("oneDayTotalTime", oneDayTotalTime);
+    backGroupDown = j.value("backGroupDown", backGroupDown);
+    followSmooth = j.value("followSmooth", followSmooth);
+    planetMoveEase = EaseFromName(j.value("planetMoveEase", std::string()), planetMoveEase);
+    dayMoveEase = EaseFromName(j.value("dayMoveEase", std::string()), dayMoveEase);
+}
+
+void BackGroupManager::Init() {
+    engine::GameObject* self = gameObject();
+    backGroupRoot = self->Find("backGroupRoot");
+    planetRoot = self->Find("planetRoot");
+    cloudRoot = self->Find("cloudRoot");
+    if (!backGroupRoot || !planetRoot) engine::Log::Error("BackGroupManager: the scenery layers are missing");
+    if (planetRoot) {
+        sun = DrawerOf(planetRoot->GetChild(0));
+        moon = DrawerOf(planetRoot->GetChild(1));
+    }
+    planetMoveDuraction = 0.25f * oneDayTotalTime;
+    backGroupMoveDuraction = 0.5f * oneDayTotalTime;
+    planetDown = 0.25f * backGroupDown;
+    if (planetRoot) {
+        engine::Vec3 p = planetRoot->position();
+        planetRoot->SetPosition({p.x, -planetDown, p.z});
+        planetStartPosition = planetRoot->localPosition();
+    }
+    if (backGroupRoot) backGroupStartPosition = backGroupRoot->localPosition();
+    dragon = self->Find("dragon");
+    if (dragon) dragon->SetActive(false);
+    ShowPlanets(false, false);
+}
+
+void BackGroupManager::OnStart() {
+    mainCamera = engine::Camera::main();
+    auto* l = GameLanuncher::Ins();
+    gameService = l->GetService<GameService>();
+    mapService = l->GetService<MapService>();
+    subs_.Clear();
+    if (gameService)
+        gameService->SubOnGameStateChange([this](const eGameState& s) { OnGameStateChange(s); }).AddTo(subs_);
+    auto& sch = engine::Engine::Get().scheduler;
+    sch.EveryFrame([this] {
+           if (gameService && gameService->IsProcessing()) OnUpdate();
+       }).AddTo(subs_);
+    sch.EveryFixedStep([this] {
+           if (gameService && !gameService->IsNotStarted()) OnFixedUpdate();
+       }).AddTo(subs_);
+}
+
+void BackGroupManager::OnDestroy() {
+    subs_.Dispose();
+    for (auto* t : {&backGroupLoop_, &planetLoop_, &backGroupFix_, &planetFix_, &dragonMove_}) t->Kill();
+}
+
+void BackGroupManager::OnGameStateChange(eGameState s) {
+    if (s == eGameState::NotStarted) {
+        ReSetBackGroup();
+        return;
+    }
+    if (s != eGameState::Processing || !gameService) return;
+    if (!gameService->isSandBox) {
+        SetTime(static_cast<float>(engine::Random::Range(0, 24)));
+        return;
+    }
+    int day = 1;
+    float time = 0;
+    if (mapService && mapService->GetSavedClock(day, time)) {
+        worldDay = day;
+        worldTime = time;
+        FixPlanetMove();
+        FixDayMove();
+    } else {
+        worldDay = 1;
+        worldTime = 0.5f * oneDayTotalTime;
+        StartPlanetMove();
+        StartDayMove();
+    }
+}
+
+void BackGroupManager::ShowPlanets(bool sunShown, bool moonShown) {
+    if (sun) sun->gameObject()->SetActive(sunShown);
+    if (moon) moon->gameObject()->SetActive(moonShown);
+}
+
+void BackGroupManager::SetLocalY(engine::GameObject* o, float y) {
+    if (!o) return;
+    engine::Vec3 p = o->localPosition();
+    o->SetLocalPosition({p.x, y, p.z});
+}
+
+engine::TweenHandle BackGroupManager::Shuttle(engine::GameObject* o, float from, float to, float seconds, engine::Ease ease) {
+    if (!o) return {};
+    engine::Ref<engine::GameObject> ref(o);
+    return engine::Engine::Get()
+        .tweens.Float(from, to, seconds, [this, ref](float y) { SetLocalY(ref.Get(), y); })
+        .SetEase(ease)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .LinkTo(o->Life());
+}
+
+void BackGroupManager::StartPlanetMove() {
+    if (!planetRoot) return;
+    planetRoot->SetLocalPosition(planetStartPosition);
+    planetLoop_.Kill();
+    planetLoop_ = Shuttle(planetRoot, planetStartPosition.y, planetDown, planetMoveDuraction, planetMoveEase);
+}
+
+void BackGroupManager::StartDayMove() {
+    if (!backGroupRoot) return;
+    backGroupRoot->SetLocalPosition(backGroupStartPosition);
+    backGroupLoop_.Kill();
+    backGroupLoop_ = Shuttle(backGroupRoot, backGroupStartPosition.y, backGroupDown, backGroupMoveDuraction, dayMoveEase);
+}
+
+bool BackGroupManager::IsPlanetDown() const {
+    float h = Hour();
+    return (h > 12 && h < 18) || h < 6;
+}
+
+void BackGroupManager::FixPlanetMove() {
+    if (!planetRoot || planetMoveDuraction <= 0) return;
+    bool down = IsPlanetDown();
+    float f = std::fmod(worldTime, planetMoveDuraction) / planetMoveDuraction;
+    float x = f * 2 * std::fabs(planetDown);
+    float top = planetStartPosition.y;
+    float y = down ? top - x : planetDown + x;
+    planetRoot->SetLocalPosition({planetStartPosition.x, y, planetStartPosition.z});
+    planetFix_.Kill();
+    float target = down ? planetDown : top;
+    engine::Ref<engine::GameObject> ref(planetRoot);
+    planetFix_ = engine::Engine::Get()
+                     .tweens.Float(y, target, planetMoveDuraction * (1 - f), [this, ref](float v) { SetLocalY(ref.Get(), v); })
+                     .SetEase(planetMoveEase)
+                     .LinkTo(planetRoot->Life())
+                     .OnComplete([this, down, top] {
+                         planetLoop_.Kill();
+                         float from = down ? planetDown : top, to = down ? top : planetDown;
+                         planetLoop_ = Shuttle(planetRoot, from, to, planetMoveDuraction, planetMoveEase);
+                     });
+}
+
+void BackGroupManager::FixDayMove() {
+    if (!backGroupRoot || backGroupMoveDuraction <= 0) return;
+    bool down = IsSkyDown();
+    float f = std::fmod(worldTime, backGroupMoveDuraction) / backGroupMoveDuraction;
+    float r = std::fabs(backGroupDown) * (1 - f);
+    float top = backGroupStartPosition.y;
+    float y = down ? backGroupDown + r : top - r;
+    backGroupRoot->SetLocalPosition({backGroupStartPosition.x, y, backGroupStartPosition.z});
+    backGroupFix_.Kill();
+    float target = down ? backGroupDown : top;
+    engine::Ref<engine::GameObject> ref(backGroupRoot);
+    backGroupFix_ = engine::Engine::Get()
+                        .tweens.Float(y, target, backGroupMoveDuraction * (1 - f), [this, ref](float v) { SetLocalY(ref.Get(), v); })
+                        .SetEase(dayMoveEase)
+                        .LinkTo(backGroupRoot->Life())
+                        .OnComplete([this, down, top] {
+                            backGroupLoop_.Kill();
+                            float from = down ? backGroupDown : top, to = down ? top : backGroupDown;
+                            backGroupLoop_ = Shuttle(backGroupRoot, from, to, backGroupMoveDuraction, dayMoveEase);
+                        });
+}
+
+void BackGroupManager::SetTime(float value) {
+    ReSetBackGroup();
+    worldDay += 1;
+    worldTime = oneDayTotalTime / 24.0f * value;
+    FixDayMove();
+    FixPlanetMove();
+}
+
+void BackGroupManager::ReSetBackGroup() {
+    for (auto* t : {&backGroupLoop_, &planetLoop_, &backGroupFix_, &planetFix_}) t->Kill();
+    if (backGroupRoot) backGroupRoot->SetLocalPosition({0, 0, 0});
+    if (planetRoot) planetRoot->SetLocalPosition({0, 0, 0});
+    ShowPlanets(false, false);
+}
+
+void BackGroupManager::OnUpdate() {
+    if (!gameService || !gameService->isSandBox) return;  // in level mode the clock stands still
+    worldTime += engine::Engine::Get().time.deltaTime;
+    while (oneDayTotalTime > 0 && worldTime >= oneDayTotalTime) {
+        worldTime -= oneDayTotalTime;
+        worldDay += 1;
+    }
+    hourclock_24 = Hour();
+    bool sunShown = hourclock_24 > 6 && hourclock_24 < 18;
+    ShowPlanets(sunShown, !sunShown);
+}
+
+void BackGroupManager::OnFixedUpdate() {
+    if (!mainCamera) mainCamera = engine::Camera::main();
+    if (!mainCamera) return;
+    engine::Vec3 cam = mainCamera->gameObject()->position();
+    engine::Vec3 self = gameObject()->position();
+    engine::Vec3 target{cam.x, cam.y, self.z};
+    if (engine::Vec3::Distance(self, target) > 5) {
+        gameObject()->SetPosition(target);
+        return;
+    }
+    float k = std::min(1.0f, followSmooth * engine::Time::kFixedDeltaTime);
+    gameObject()->SetPosition(engine::Vec3::Lerp(self, target, k));
+}
+
+void BackGroupManager::PlayDragonAnimation() {
+    engine::GameObject* d = gameObject()->Find("dragon");
+    if (!d) return;
+    dragon = d;
+    StopDragonAnimation();
+    dragon->SetActive(true);
+    dragonRunning_ = true;
+    engine::Vec3 p = dragon->localPosition();
+    dragonMove_ = engine::Engine::Get()
+                      .tweens.MoveLocal(dragon, {15, p.y, p.z}, 8.0f)
+                      .SetEase(engine::Ease::Linear)
+                      .OnComplete([this] { StopDragonAnimation(); });
+}
+
+void BackGroupManager::StopDragonAnimation() {
+    // The fly-by counts as running until this ran, so the end of the movement also puts it away.
+    if (!dragonRunning_) return;
+    dragonRunning_ = false;
+    dragonMove_.Kill();
+    if (dragon) {
+        engine::Vec3 p = dragon->localPosition();
+        dragon->SetLocalPosition({-15, p.y, p.z});
+        dragon->SetActive(false);
+    }
+}
+
+void BackGroupManager::CloseDragon() {
+    if (dragon) dragon->SetActive(false);
+    dragonMove_.Kill(true);
+    dragon = nullptr;
+}

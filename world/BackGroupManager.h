@@ -1,11 +1,84 @@
 #pragma once
-// Sky scenery, the sandbox clock with day and night, and the dragon fly-by.
+// The sky: the sandbox clock with its day count, sun by day and moon by night, the sky background and
+// the planet layer that move with the time of day, the jump to the next morning after sleeping, the
+// camera follow of the scenery, and the dragon fly-by.
+#include <cstdint>
+
 #include "core/ManagerBase.h"
+#include "core/eGameState.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Math.h"
+#include "engine/core/Stream.h"
+#include "engine/core/Tween.h"
+
+namespace engine {
+class GameObject;
+class SpriteRenderer;
+class Camera;
+}  // namespace engine
+class GameService;
+class MapService;
 
 class BackGroupManager : public ManagerBase {
 public:
     BW_CLASS_NAME(BackGroupManager)
-    void PlayDragonAnimation() {}
-    void StopDragonAnimation() {}
+    void Deserialize(const nlohmann::json& j) override;
+    void Init() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+    engine::GameObject* backGroupRoot = nullptr;
+    engine::GameObject* planetRoot = nullptr;
+    engine::GameObject* cloudRoot = nullptr;
+    float oneDayTotalTime = 360;
+    float backGroupDown = -25;
+    engine::Ease planetMoveEase = engine::Ease::Linear;
+    engine::Ease dayMoveEase = engine::Ease::Linear;
+    float followSmooth = 50;
+    int32_t worldDay = 1;
+    float worldTime = 0;
+    float hourclock_24 = 0;
+    GameService* gameService = nullptr;
+    MapService* mapService = nullptr;
+    engine::SpriteRenderer* sun = nullptr;
+    engine::SpriteRenderer* moon = nullptr;
+    engine::Camera* mainCamera = nullptr;
+    float planetDown = 0;
+    float planetMoveDuraction = 0;
+    float backGroupMoveDuraction = 0;
+    engine::Vec3 planetStartPosition;
+    engine::Vec3 backGroupStartPosition;
+    engine::GameObject* dragon = nullptr;
+
+    void StartPlanetMove();
+    void StartDayMove();
+    void FixPlanetMove();
+    void FixDayMove();
+    void SetTime(float value);
+    void ReSetBackGroup();
+    void OnUpdate();
+    void OnFixedUpdate();
+    bool isDay() const { return hourclock_24 > 6 && hourclock_24 < 18; }
+    float GetThatDayTime() const { return Hour(); }
+    float GetTotalTime() const { return worldTime; }
+    int32_t GetTotalDay() const { return worldDay; }
+    bool IsPlanetDown() const;
+    bool IsSkyDown() const { return Hour() > 12; }
+    void PlayDragonAnimation();
+    void StopDragonAnimation();
+    void CloseDragon();
+    bool DragonFlying() const { return dragonRunning_; }
+
+private:
+    float Hour() const { return oneDayTotalTime > 0 ? worldTime / oneDayTotalTime * 24.0f : 0; }
+    void OnGameStateChange(eGameState s);
+    void ShowPlanets(bool sunShown, bool moonShown);
+    void SetLocalY(engine::GameObject* o, float y);
+    // Endless back-and-forth of a layer's height from `from` to `to`, each way `seconds`.
+    engine::TweenHandle Shuttle(engine::GameObject* o, float from, float to, float seconds, engine::Ease ease);
+
+    engine::TweenHandle backGroupLoop_, planetLoop_, backGroupFix_, planetFix_;
+    engine::TweenHandle dragonMove_;
+    bool dragonRunning_ = false;
+    engine::SubscriptionGroup subs_;
 };

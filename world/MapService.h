@@ -12,4 +12,10 @@ public:
     void DeleteMapData() {}
     engine::Vec3 GetSavePlayerPosition() const { return {}; }
     void SavePlayerResetPoint(engine::Vec3) {}
+    // The day and time of the saved world; false when no world is saved.
+    bool GetSavedClock(int& day, float& time) const {
+        (void)day;
+        (void)time;
+        return false;
+    }
 };

@@ -188,11 +188,12 @@ bool InputScript::Execute(const ScriptLine& line, Input& input) {
         quit_ = true;
         return true;
     }
-    auto it = commands_.find(cmd);
-    if (it == commands_.end()) it = GlobalCommands().find(cmd);
-    if (it != commands_.end() && it != GlobalCommands().end()) {
+    const Handler* handler = nullptr;
+    if (auto it = commands_.find(cmd); it != commands_.end()) handler = &it->second;
+    else if (auto g = GlobalCommands().find(cmd); g != GlobalCommands().end()) handler = &g->second;
+    if (handler) {
         std::vector<std::string> args(w.begin() + 1, w.end());
-        if (it->second(args)) return true;
+        if ((*handler)(args)) return true;
         if (error_.empty()) error_ = "bad arguments for " + cmd;
         return false;
     }

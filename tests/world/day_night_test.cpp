@@ -1,0 +1,137 @@
+// Day and night: the sandbox clock, sun and moon, the scenery heights, sleeping and the dragon.
+#include <gtest/gtest.h>
+
+#include "core/GameService.h"
+#include "data/UserDataService.h"
+#include "engine/render/CameraFollow.h"
+#include "engine/render/SpriteRenderer.h"
+#include "support/GameFixture.h"
+#include "world/BackGroupManager.h"
+
+using bwtest::GameFixture;
+
+namespace {
+struct DayNight : GameFixture {
+    void SetUp() override {
+        GameFixture::SetUp();
+        BootAndLoad();
+        bg = launcher().GetManager<BackGroupManager>();
+        gs = launcher().GetService<GameService>();
+        // Scenery like the start scene's, rebuilt here so the test does not depend on its art.
+        engine::GameObject* self = bg->gameObject();
+        for (auto* name : {"backGroupRoot", "planetRoot", "cloudRoot", "dragon"})
+            if (auto* old = self->Find(name)) engine::GameObject::Destroy(old);
+        Step();
+        engine::GameObject::Create("backGroupRoot", self);
+        auto* planets = engine::GameObject::Create("planetRoot", self);
+        engine::GameObject::Create("sun", planets)->AddComponent<engine::SpriteRenderer>();
+        engine::GameObject::Create("moon", planets)->AddComponent<engine::SpriteRenderer>();
+        engine::GameObject::Create("dragon", self)->SetLocalPosition({-15, 2, 0});
+        bg->Init();
+    }
+    bool SunShown() { return bg->sun->gameObject()->activeSelf(); }
+    bool MoonShown() { return bg->moon->gameObject()->activeSelf(); }
+    float SkyY() { return bg->backGroupRoot->localPosition().y; }
+    float PlanetY() { return bg->planetRoot->localPosition().y; }
+    BackGroupManager* bg = nullptr;
+    GameService* gs = nullptr;
+};
+}  // namespace
+
+TEST_F(DayNight, AFreshSandboxStartsAtNoonOfDayOneWithTheSun) {
+    gs->GameProcessing(true);
+    Step();
+    EXPECT_EQ(bg->worldDay, 1);
+    EXPECT_NEAR(bg->GetThatDayTime(), 12, 0.01);
+    EXPECT_TRUE(SunShown());
+    EXPECT_FALSE(MoonShown());
+    EXPECT_TRUE(bg->isDay());
+    // 15 seconds are one hour.
+    StepSeconds(15);
+    EXPECT_NEAR(bg->GetThatDayTime(), 13, 0.02);
+}
+
+TEST_F(DayNight, SunAndMoonAtTheEdgesOfTheDay) {
+    gs->GameProcessing(true);
+    const std::pair<float, bool> cases[] = {{6.0f, false}, {6.01f, true}, {17.99f, true}, {18.0f, false}, {0.0f, false}};
+    engine().time.timeScale = 0;  // the clock stays at the hour set, while frames still run
+    for (auto [hour, sun] : cases) {
+        bg->worldTime = hour / 24.0f * bg->oneDayTotalTime;
+        Step();
+        EXPECT_EQ(SunShown(), sun) << hour;
+        EXPECT_EQ(MoonShown(), !sun) << hour;
+    }
+}
+
+TEST_F(DayNight, SleepingWakesAtSevenOfTheNextDay) {
+    gs->GameProcessing(true);
+    Step();
+    bg->worldDay = 3;
+    bg->worldTime = 23.0f / 24 * bg->oneDayTotalTime;
+    bg->SetTime(7);
+    EXPECT_EQ(bg->worldDay, 4);
+    EXPECT_NEAR(bg->GetThatDayTime(), 7, 1e-4);
+    bg->worldTime = 1.0f / 24 * bg->oneDayTotalTime;
+    bg->SetTime(7);
+    EXPECT_EQ(bg->worldDay, 5);
+}
+
+TEST_F(DayNight, TheLayersStandAtTheHeightsOfTheTime) {
+    // Planet top at noon and midnight, bottom at six and eighteen; sky top at noon, down at midnight.
+    // Taken just past each turn: at the exact hour the movement that ends and the one that starts meet.
+    float top = bg->planetStartPosition.y;
+    struct Case {
+        float hour;
+        float planet, sky;
+    };
+    const Case cases[] = {{12.001f, top, 0}, {18.001f, bg->planetDown, -12.5f}, {0.001f, top, -25}, {6.001f, bg->planetDown, -12.5f}};
+    for (const Case& c : cases) {
+        bg->worldTime = c.hour / 24 * bg->oneDayTotalTime;
+        bg->FixPlanetMove();
+        bg->FixDayMove();
+        EXPECT_NEAR(PlanetY(), c.planet, 0.05) << c.hour;
+        EXPECT_NEAR(SkyY(), c.sky + bg->backGroupStartPosition.y, 0.05) << c.hour;
+    }
+}
+
+TEST_F(DayNight, TheLevelClockStandsStillAndShowsNoPlanets) {
+    gs->GameProcessing(true);
+    StepSeconds(1);
+    float hour = bg->hourclock_24;
+    gs->GameFinished(false);
+    gs->GameProcessing(false);
+    StepSeconds(10);
+    EXPECT_FALSE(SunShown());
+    EXPECT_FALSE(MoonShown());
+    EXPECT_FLOAT_EQ(bg->hourclock_24, hour) << "keeps the sandbox's last hour";
+    EXPECT_EQ(bg->isDay(), hour > 6 && hour < 18);
+}
+
+TEST_F(DayNight, TheDragonFliesAtLevelOneAndStopsOnTheMenu) {
+    auto* user = launcher().GetService<UserDataService>();
+    user->userData->level = 2;
+    gs->GameProcessing(false);
+    EXPECT_FALSE(bg->DragonFlying());
+    user->userData->level = 1;
+    gs->GameProcessing(false);
+    EXPECT_TRUE(bg->DragonFlying());
+    EXPECT_TRUE(bg->dragon->activeSelf());
+    StepSeconds(2);
+    gs->GameNotStarted();
+    EXPECT_FALSE(bg->DragonFlying());
+    EXPECT_FALSE(bg->dragon->activeSelf());
+    EXPECT_FLOAT_EQ(bg->dragon->localPosition().x, -15);
+
+    gs->GameProcessing(false);
+    StepSeconds(8.2f);
+    EXPECT_FALSE(bg->DragonFlying()) << "a completed fly-by hides the dragon again";
+    EXPECT_FLOAT_EQ(bg->dragon->localPosition().x, -15);
+}
+
+TEST_F(DayNight, TheSceneryFollowsTheCamera) {
+    gs->GameProcessing(true);
+    launcher().cameraFollow->gameObject()->SetPosition({40, 3, -10});
+    Step(2);
+    EXPECT_NEAR(bg->gameObject()->position().x, 40, 0.01);
+    EXPECT_NEAR(bg->gameObject()->position().y, 3, 0.01);
+}
