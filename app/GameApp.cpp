@@ -1,5 +1,8 @@
 #include "app/GameApp.h"
 
+#include "app/HeadlessScreen.h"
+#include "app/RenderSetup.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,9 +21,10 @@
 #include "platform/HeadlessRunner.h"
 #include "world/GameLayers.h"
 
-GameApp::GameApp(AppOptions options) : options_(std::move(options)) {}
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) { current_ = this; }
 
 GameApp::~GameApp() {
+    if (current_ == this) current_ = nullptr;
     engine_.reset();
     if (ads_) engine::Platform::UnregisterClass(SDKManager::kPlatformClass);
 }
@@ -59,6 +63,7 @@ bool GameApp::Boot(std::string* error) {
     engine_ = std::make_unique<engine::Engine>();
     engine::Screen::Set(GameSettings::Get().windowWidth, GameSettings::Get().windowHeight);
     GameLayers::Register();
+    InstallGameRenderPasses();
 
     AdStandInAnswer answer = AdStandInAnswer::Success;
     switch (GameSettings::Get().adMode) {
@@ -90,6 +95,25 @@ bool GameApp::Boot(std::string* error) {
 
 void GameApp::WriteEndOfRunFiles() {
     if (!options_.dumpState.empty()) engine::Snapshot::Write(options_.dumpState);
+    if (!options_.screenshot.empty()) TakeScreenshot(options_.screenshot);
+}
+
+void GameApp::NotifyQuit() {
+    if (quitNotified_) return;
+    quitNotified_ = true;
+    if (onQuit) onQuit();
+}
+
+void GameApp::NotifyBackground() {
+    if (onBackground) onBackground();
+}
+
+bool GameApp::TakeScreenshot(const std::string& path) {
+    if (!takeScreenshot) {
+        engine::Log::Error("screenshot {}: nothing is drawing the screen", path);
+        return false;
+    }
+    return takeScreenshot(path);
 }
 
 int GameApp::RunHeadless() {
@@ -102,11 +126,16 @@ int GameApp::RunHeadless() {
             return 2;
         }
     }
+    // Drawn only when a screenshot is asked for.
+    HeadlessScreen screen;
+    takeScreenshot = [&screen](const std::string& path) { return screen.Capture(path); };
     HeadlessRunner runner(*engine_);
     HeadlessRunOptions ro;
     ro.frames = options_.frames;
     ro.seconds = options_.seconds;
     int rc = runner.Run(ro, haveScript ? &script : nullptr);
     WriteEndOfRunFiles();
+    NotifyQuit();
+    takeScreenshot = nullptr;
     return rc;
 }

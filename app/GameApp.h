@@ -1,6 +1,7 @@
 #pragma once
 // Boots the game: settings, data folder, log, engine, the advertising stand-in and the start scene.
 // The window and the headless runner both drive the engine it makes.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,13 +23,27 @@ public:
     bool Boot(std::string* error);
     int RunHeadless();
 
+    // The moments to save: quitting (window closed, end of a headless run; called once) and going to
+    // the background (window minimised, the app paused on a phone).
+    std::function<void()> onQuit;
+    std::function<void()> onBackground;
+    void NotifyQuit();
+    void NotifyBackground();
+    // How the running front end writes a picture of the screen; none before one is running.
+    std::function<bool(const std::string& path)> takeScreenshot;
+    bool TakeScreenshot(const std::string& path);
+    // Files asked for on the command line for the end of the run (snapshot, screenshot).
+    void WriteEndOfRunFiles();
+    static GameApp* Current() { return current_; }
+
     engine::Engine& engine() { return *engine_; }
     AdServiceStandIn* ads() { return ads_.get(); }
     const AppOptions& options() const { return options_; }
 
 private:
     void LoadSettings();
-    void WriteEndOfRunFiles();
+    static inline GameApp* current_ = nullptr;
+    bool quitNotified_ = false;
     AppOptions options_;
     std::unique_ptr<engine::Engine> engine_;
     std::shared_ptr<AdServiceStandIn> ads_;

@@ -41,4 +41,7 @@ void RegisterGameScriptCommands() {
     engine::InputScript::RegisterGlobalCommand("dump", [](const std::vector<std::string>& args) {
         return args.size() == 1 && engine::Snapshot::Write(args[0]);
     });
+    engine::InputScript::RegisterGlobalCommand("screenshot", [](const std::vector<std::string>& args) {
+        return args.size() == 1 && GameApp::Current() && GameApp::Current()->TakeScreenshot(args[0]);
+    });
 }

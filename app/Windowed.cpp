@@ -1,9 +1,40 @@
 #include <iostream>
 
 #include "app/GameApp.h"
+#include "app/RenderSetup.h"
+#include "core/GameSettings.h"
+#include "engine/core/Engine.h"
+#include "engine/util/DataDir.h"
+#include "engine/util/Log.h"
+#include "platform/SdlApp.h"
 
-// Until the desktop front end is in, a windowed start explains itself and runs headless.
+// The desktop front end: the game in a window.
 int RunWindowed(GameApp& app) {
-    std::cerr << "blockwalker: the window front end is not part of this build yet; running headless (see --help)\n";
-    return app.RunHeadless();
+    constexpr const char* kNoDisplay = "blockwalker: no display available; run with --headless to play without a window";
+    std::string why;
+    if (!SdlApp::DisplayAvailable(&why)) {
+        std::cerr << kNoDisplay << " (" << why << ")\n";
+        return 1;
+    }
+    const GameSettings& s = GameSettings::Get();
+    SdlAppOptions o;
+    o.width = s.windowWidth;
+    o.height = s.windowHeight;
+    o.fullscreen = s.fullscreen;
+    o.targetFps = app.engine().time.targetFrameRate;
+    o.renderer = GameRendererConfig();
+    o.screenshotDir = (engine::DataDir::Resolve() / "screenshots").string();
+    SdlApp window(app.engine(), o);
+    std::string error;
+    if (!window.Open(&error)) {
+        std::cerr << kNoDisplay << " (" << error << ")\n";
+        return 1;
+    }
+    window.onBackground = [&app] { app.NotifyBackground(); };
+    app.takeScreenshot = [&window](const std::string& path) { return window.Capture(path); };
+    int rc = window.Run();
+    app.WriteEndOfRunFiles();
+    app.NotifyQuit();
+    app.takeScreenshot = nullptr;
+    return rc;
 }

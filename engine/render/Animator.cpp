@@ -1,0 +1,139 @@
+#include "engine/render/Animator.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/util/Json.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+BW_REGISTER_COMPONENT(Animator);
+
+void Animator::Deserialize(const nlohmann::json& j) {
+    Component::Deserialize(j);
+    ReadField(j, "default", defaultState);
+    ReadField(j, "speed", speed);
+    ReadField(j, "parameter", parameter);
+    if (auto it = j.find("states"); it != j.end()) {
+        if (!it->is_object()) {
+            Log::Error("Animator: \"states\" must be an object of state name to state");
+        } else {
+            for (auto& [name, sj] : it->items()) {
+                AnimatorState s;
+                if (!sj.is_object()) {
+                    Log::Error("Animator: state '{}' must be an object", name);
+                    continue;
+                }
+                ReadField(sj, "frames", s.frames);
+                std::string prefix;
+                int count = 0;
+                if (ReadField(sj, "framePrefix", prefix) && ReadField(sj, "frameCount", count))
+                    for (int i = 0; i < count; ++i) s.frames.push_back(prefix + std::to_string(i));
+                ReadField(sj, "fps", s.fps);
+                ReadField(sj, "loop", s.loop);
+                ReadField(sj, "duration", s.duration);
+                ReadField(sj, "next", s.next);
+                states_[name] = std::move(s);
+            }
+        }
+    }
+    if (auto it = j.find("intStates"); it != j.end() && it->is_object()) {
+        for (auto& [key, v] : it->items()) {
+            int value = 0;
+            try {
+                size_t used = 0;
+                value = std::stoi(key, &used);
+                if (used != key.size()) throw std::invalid_argument(key);
+            } catch (...) {
+                Log::Error("Animator: intStates key '{}' is not a whole number", key);
+                continue;
+            }
+            if (v.is_string()) intStates_[value] = v.get<std::string>();
+            else Log::Error("Animator: intStates '{}' must name a state", key);
+        }
+    }
+    for (auto& [v, name] : intStates_)
+        if (!states_.count(name)) Log::Error("Animator: intStates {} names unknown state '{}'", v, name);
+    for (auto& [name, s] : states_)
+        if (!s.next.empty() && !states_.count(s.next))
+            Log::Error("Animator: state '{}' goes on to unknown state '{}'", name, s.next);
+}
+
+void Animator::Start() {
+    if (current_.empty() && !defaultState.empty()) Play(defaultState);
+}
+
+float Animator::Length(const AnimatorState& s) const {
+    if (s.frames.empty()) return s.duration;
+    return s.fps > 0 ? static_cast<float>(s.frames.size()) / s.fps : 0;
+}
+
+bool Animator::Play(const std::string& state, bool restart) {
+    auto it = states_.find(state);
+    if (it == states_.end()) {
+        if (!warned_[state]) {
+            warned_[state] = true;
+            Log::Error("Animator on '{}': no state '{}'", gameObject() ? gameObject()->name() : std::string("?"), state);
+        }
+        return false;
+    }
+    if (state == current_ && playing_ && !restart) return true;
+    current_ = state;
+    time_ = 0;
+    frame_ = -1;
+    playing_ = true;
+    ShowFrame(0);
+    return true;
+}
+
+void Animator::SetInteger(const std::string& name, int value) {
+    auto it = ints_.find(name);
+    bool changed = it == ints_.end() || it->second != value;
+    ints_[name] = value;
+    if (!changed || name != parameter) return;
+    if (auto m = intStates_.find(value); m != intStates_.end()) Play(m->second);
+}
+
+int Animator::GetInteger(const std::string& name) const {
+    auto it = ints_.find(name);
+    return it == ints_.end() ? 0 : it->second;
+}
+
+void Animator::ShowFrame(int frame) {
+    if (frame == frame_) return;
+    frame_ = frame;
+    const AnimatorState& s = states_[current_];
+    if (s.frames.empty() || !gameObject()) return;
+    if (auto* sr = gameObject()->GetComponent<SpriteRenderer>())
+        sr->SetSprite(s.frames[static_cast<size_t>(std::clamp(frame, 0, static_cast<int>(s.frames.size()) - 1))]);
+}
+
+void Animator::Update() { Advance(Engine::Get().time.deltaTime * speed); }
+
+void Animator::Advance(float seconds) {
+    if (!playing_ || current_.empty()) return;
+    const AnimatorState& s = states_[current_];
+    time_ += std::max(0.0f, seconds);
+    int n = static_cast<int>(s.frames.size());
+    float length = Length(s);
+    if (s.loop) {
+        if (n > 0 && s.fps > 0) ShowFrame(static_cast<int>(std::floor(time_ * s.fps)) % n);
+        if (length > 0 && time_ >= length) time_ = std::fmod(time_, length);
+        return;
+    }
+    bool ended = (n > 0 && s.fps > 0) || (n == 0 && s.duration > 0) ? time_ >= length : false;
+    if (n > 0 && s.fps > 0) ShowFrame(std::min(n - 1, static_cast<int>(std::floor(time_ * s.fps))));
+    if (!ended) return;
+    playing_ = false;
+    std::string ending = current_;
+    std::string next = s.next;
+    if (onStateEnd) onStateEnd(ending);
+    // The callback may have played something else already.
+    if (!next.empty() && current_ == ending && !playing_) Play(next);
+}
+
+}  // namespace engine
