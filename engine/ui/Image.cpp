@@ -15,11 +15,11 @@ void Image::Deserialize(const nlohmann::json& j) {
     Graphic::Deserialize(j);
     uijson::Field(j, "sprite", sprite);
     std::string s;
-    if (uijson::Field(j, "type", s)) {
+    if (uijson::Field(j, "imageType", s)) {
         if (s == "simple") type = Type::Simple;
         else if (s == "sliced") type = Type::Sliced;
         else if (s == "filled") type = Type::Filled;
-        else Log::Error("Image: unknown type '{}'", s);
+        else Log::Error("Image: unknown imageType '{}'", s);
     }
     if (uijson::Field(j, "fillMethod", s)) {
         if (s == "horizontal") fillMethod = Fill::Horizontal;

@@ -3,7 +3,7 @@
 //
 // Template fields (besides "color" and "raycastTarget"):
 //   "sprite": name                      sprite by name; empty draws a plain rectangle ("")
-//   "type": "simple"|"sliced"|"filled"  sliced keeps the border pixels and stretches the middle ("simple")
+//   "imageType": "simple"|"sliced"|"filled"  sliced keeps the border pixels and stretches the middle ("simple")
 //   "fillMethod": "horizontal"|"vertical"|"radial360"   ("horizontal")
 //   "fillOrigin": 0|1                   horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top (0)
 //   "fillClockwise": bool               radial direction (true)

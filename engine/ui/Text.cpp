@@ -51,6 +51,7 @@ void Text::Deserialize(const nlohmann::json& j) {
     }
     uijson::Field(j, "bold", bold);
     uijson::ColorField(j, "outline", outline);
+    uijson::Field(j, "outlineWidth", outlineWidth);
     uijson::Field(j, "bestFit", bestFit);
     uijson::Field(j, "minFontSize", minFontSize);
     if (uijson::Field(j, "textId", textId)) localizedGeneration_ = 0;
@@ -86,6 +87,7 @@ TextStyle Text::StyleFor(const UiFrame& frame) const {
     st.bold = bold;
     st.outline = outline;
     st.outline.a *= tint.a * color.a;
+    st.outlineWidth = std::max(1, static_cast<int>(std::lround(outlineWidth * frame.ScreenScale().y)));
     return st;
 }
 
@@ -98,26 +100,22 @@ void Text::Draw(UiDrawContext& ctx, const UiFrame& frame) {
     if (box.w <= 0 || box.h <= 0) return;
     Renderer& r = ctx.renderer;
 
-    Vec2 m = r.MeasureText(t, st);
-    if (bestFit && m.x > box.w && m.x > 0) {
+    if (bestFit) {
+        // Shrink until the text fits its box on one line (and in height), down to minFontSize.
+        st.wrap = false;
+        Vec2 m = r.MeasureText(t, st);
         float minPx = minFontSize * frame.ScreenScale().y;
-        float sized = std::max(minPx, std::floor(st.size * box.w / m.x));
-        if (sized < st.size) {
-            st.size = sized;
-            m = r.MeasureText(t, st);
-        }
+        float k = 1;
+        if (m.x > box.w && m.x > 0) k = std::min(k, box.w / m.x);
+        if (m.y > box.h && m.y > 0) k = std::min(k, box.h / m.y);
+        if (k < 1) st.size = std::max(minPx, std::floor(st.size * k));
     }
-    // The renderer lays text from the top of its box; place a box of the text's height per valign.
-    float lines = m.x > box.w && box.w > 0 ? std::ceil(m.x / box.w) : 1.0f;
-    // Taller text than its box overflows evenly rather than being cut at one edge.
-    float h = std::max(m.y, st.size) * lines;
-    Rect placed = box;
     switch (valign) {
-        case VAlign::Top: placed = {box.x, box.y + box.h - h, box.w, h}; break;
-        case VAlign::Middle: placed = {box.x, box.y + (box.h - h) * 0.5f, box.w, h}; break;
-        case VAlign::Bottom: placed = {box.x, box.y, box.w, h}; break;
+        case VAlign::Top: st.valign = TextVAlign::Top; break;
+        case VAlign::Middle: st.valign = TextVAlign::Middle; break;
+        case VAlign::Bottom: st.valign = TextVAlign::Bottom; break;
     }
-    r.DrawText(t, placed, st);
+    r.DrawText(t, box, st);
 }
 
 }  // namespace engine

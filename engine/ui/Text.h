@@ -8,6 +8,7 @@
 //   "valign": "top"|"middle"|"bottom"     ("middle")
 //   "bold": bool                          (false)
 //   "outline": colour                     drawn round the letters when not transparent (none)
+//   "outlineWidth": number                outline thickness in canvas units (3)
 //   "bestFit": bool, "minFontSize": n     shrink the size until one line fits the width (false, 16)
 //   "textId": int                         id in the game's text table; a localiser replaces the
 //                                         text with it while the language is set (-1: none)
@@ -34,6 +35,7 @@ public:
     VAlign valign = VAlign::Middle;
     bool bold = false;
     Color outline = Color::Clear();
+    float outlineWidth = 3;
     bool bestFit = false;
     float minFontSize = 16;
     int textId = -1;
