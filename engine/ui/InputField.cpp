@@ -63,7 +63,14 @@ void InputField::Awake() {
 
 void InputField::OnDisable() {
     Selectable::OnDisable();
-    if (focused_) DeactivateInputField();
+    if (!focused_) return;
+    // Hidden: the editing ends as usual. Being destroyed: nobody is left to hear about it.
+    if (IsDestroying() || gameObject()->IsDestroying()) {
+        focused_ = false;
+        if (UiModule* m = UiModule::Get()) m->events().ClearFocus(this);
+        return;
+    }
+    DeactivateInputField();
 }
 
 void InputField::SetText(const std::string& t) { Assign(t, true); }

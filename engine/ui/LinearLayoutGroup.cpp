@@ -34,7 +34,7 @@ void LinearLayoutGroup::Apply(const UiFrame& self) {
     sizes.reserve(n);
     float total = 0;
     for (RectTransform* rt : kids) {
-        Vec2 s = rt->size();
+        Vec2 s = rt->SizeIn(self.local);
         if (vertical_) {
             if (controlAlong) s.y = shared;
             if (controlAcross) s.x = availW;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiJson.h"
 
 namespace engine {
@@ -73,7 +74,14 @@ UiFrame RectTransform::ComputeFrame(const UiFrame& parent) {
 UiFrame RectTransform::FrameOf(const GameObject* obj) {
     if (!obj) return ScreenFrame();
     if (auto* c = obj->GetComponent<Canvas>(); c && c->IsRootCanvas()) return c->RootFrame();
-    if (auto* rt = obj->GetComponent<RectTransform>()) return rt->ComputeFrame(FrameOf(obj->parent()));
+    if (auto* rt = obj->GetComponent<RectTransform>()) {
+        const GameObject* parent = obj->parent();
+        UiFrame pf = FrameOf(parent);
+        // A child of a layout is where the layout puts it, even before the interface is drawn.
+        if (parent)
+            if (auto* lg = parent->GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->Apply(pf);
+        return rt->ComputeFrame(pf);
+    }
     return FrameOf(obj->parent());
 }
 

@@ -56,6 +56,10 @@ public:
     // The canvas whose tree holds this element, or none.
     Canvas* canvas() const;
 
+    // The size this element has inside a parent rectangle.
+    Vec2 SizeIn(const Rect& parentLocal) const {
+        return {parentLocal.w * (anchorMax.x - anchorMin.x) + sizeDelta.x, parentLocal.h * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    }
     // Geometry now, computed through the parents.
     UiFrame Frame() const;
     // Geometry given the parent's (used by the tree walks, which go top-down).
