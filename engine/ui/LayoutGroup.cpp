@@ -40,7 +40,7 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (auto& c : gameObject()->children())
         if (c->activeSelf() && !c->IsDestroying())
-            if (auto* rt = c->GetComponent<RectTransform>()) out.push_back(rt);
+            if (auto* rt = RectTransform::Of(*c)) out.push_back(rt);
     return out;
 }
 

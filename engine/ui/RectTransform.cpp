@@ -3,6 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiJson.h"
 
@@ -104,5 +107,33 @@ void RectTransform::SetSize(Vec2 size) {
 }
 
 Canvas* RectTransform::canvas() const { return gameObject() ? gameObject()->GetComponentInParent<Canvas>() : nullptr; }
+
+}  // namespace engine
+
+namespace engine {
+
+RectTransform* RectTransform::Of(const GameObject& obj) {
+    for (auto& c : obj.components())
+        if (&typeid(*c) == &typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    return nullptr;
+}
+
+const UiParts& RectTransform::Parts() {
+    const auto& comps = gameObject()->components();
+    bool same = comps.size() == partsKey_.size();
+    for (size_t i = 0; same && i < comps.size(); ++i)
+        same = partsKey_[i].first == comps[i].get() && partsKey_[i].second == &typeid(*comps[i]);
+    if (same) return parts_;
+    partsKey_.clear();
+    parts_ = {};
+    for (auto& c : comps) {
+        partsKey_.emplace_back(c.get(), &typeid(*c));
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) parts_.graphics.push_back(g);
+        else if (auto* l = dynamic_cast<LayoutGroup*>(c.get())) parts_.layout = parts_.layout ? parts_.layout : l;
+        else if (auto* m = dynamic_cast<RectMask*>(c.get())) parts_.mask = m;
+        else if (auto* f = dynamic_cast<InputField*>(c.get())) parts_.field = f;
+    }
+    return parts_;
+}
 
 }  // namespace engine

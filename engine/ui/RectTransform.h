@@ -11,6 +11,10 @@
 // The object's local position mirrors the pivot's place relative to the parent's pivot; moving the
 // object through its local position moves the anchored position too. Rotation and scale come from the
 // object's transform and turn or scale the element and its children about the pivot.
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/assets/ObjectTemplate.h"
@@ -20,6 +24,18 @@
 namespace engine {
 
 class Canvas;
+class Graphic;
+class InputField;
+class LayoutGroup;
+class RectMask;
+
+// The interface components of one element, found once and kept while its components stay the same.
+struct UiParts {
+    LayoutGroup* layout = nullptr;
+    RectMask* mask = nullptr;
+    InputField* field = nullptr;
+    std::vector<Graphic*> graphics;
+};
 
 class RectTransform : public Component {
 public:
@@ -69,10 +85,18 @@ public:
     // The space of the screen itself: one unit a pixel, origin lower-left.
     static UiFrame ScreenFrame();
 
+    // The element's interface components (the tree walks ask for them every frame).
+    const UiParts& Parts();
+    // The RectTransform of an object, or none (exact type test, cheaper than a cast).
+    static RectTransform* Of(const GameObject& obj);
+
 private:
     Vec2 AnchorReference(const Rect& parentLocal) const;
     Vec2 syncedLocal_{};
     bool synced_ = false;
+    // What the parts were found from: each component with its type, so a replaced one is noticed.
+    std::vector<std::pair<const Component*, const std::type_info*>> partsKey_;
+    UiParts parts_;
 };
 
 }  // namespace engine

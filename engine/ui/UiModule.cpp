@@ -19,21 +19,36 @@ namespace engine {
 
 namespace {
 
+// The element's parts: from its RectTransform's cache, or looked up for a plain object.
+const UiParts& PartsOf(GameObject& o, RectTransform* rt, UiParts& scratch) {
+    if (rt) return rt->Parts();
+    scratch = {};
+    for (auto& c : o.components()) {
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) scratch.graphics.push_back(g);
+        else if (auto* l = dynamic_cast<LayoutGroup*>(c.get()); l && !scratch.layout) scratch.layout = l;
+        else if (auto* m = dynamic_cast<RectMask*>(c.get())) scratch.mask = m;
+        else if (auto* f = dynamic_cast<InputField*>(c.get())) scratch.field = f;
+    }
+    return scratch;
+}
+
+bool Usable(const Component* c) { return c && c->enabled() && !c->IsDestroying(); }
+
 // The frame of a non-root element, with its layout applied to its children and its mask's clip.
-UiFrame NodeFrame(GameObject& o, const UiFrame& parent) {
-    UiFrame f = parent;
-    if (auto* rt = o.GetComponent<RectTransform>()) f = rt->ComputeFrame(parent);
-    if (auto* lg = o.GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->Apply(f);
-    if (auto* m = o.GetComponent<RectMask>(); m && m->enabled()) {
+UiFrame NodeFrame(GameObject& o, const UiParts& parts, RectTransform* rt, const UiFrame& parent) {
+    UiFrame f = rt ? rt->ComputeFrame(parent) : parent;
+    if (Usable(parts.layout)) parts.layout->Apply(f);
+    if (Usable(parts.mask)) {
         Rect b = f.ScreenBounds();
         f.clip = f.clip ? IntersectRect(*f.clip, b) : b;
     }
+    (void)o;
     return f;
 }
 
 UiFrame RootFrame(Canvas& c) {
     UiFrame f = c.RootFrame();
-    if (auto* lg = c.gameObject()->GetComponent<LayoutGroup>(); lg && lg->enabled()) lg->Apply(f);
+    if (auto* lg = c.gameObject()->GetComponent<LayoutGroup>(); Usable(lg)) lg->Apply(f);
     return f;
 }
 
@@ -45,15 +60,14 @@ struct DrawState {
     double time;
 };
 
-void DrawNode(GameObject& o, const UiFrame& f, DrawState& st) {
+void DrawNode(GameObject& o, const UiParts& parts, const UiFrame& f, DrawState& st) {
     if (f.clip != st.clip) {
         st.clip = f.clip;
         st.ctx.renderer.SetClip(st.clip);
     }
     bool culled = false, cullChecked = false;
-    for (auto& comp : o.components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->enabled() || g->IsDestroying()) continue;
+    for (Graphic* g : parts.graphics) {
+        if (!Usable(g)) continue;
         // Closed windows wait off screen; their graphics are not sent to the renderer.
         if (!cullChecked) {
             culled = !f.ScreenBounds().Overlaps(st.ctx.screen);
@@ -61,11 +75,15 @@ void DrawNode(GameObject& o, const UiFrame& f, DrawState& st) {
         }
         if (!culled) g->Draw(st.ctx, f);
     }
+    InputField* field = parts.field;  // read before the children reuse any scratch parts
     for (auto& child : o.children()) {
         if (!Visible(*child)) continue;
-        DrawNode(*child, NodeFrame(*child, f), st);
+        RectTransform* crt = RectTransform::Of(*child);
+        UiParts scratch;
+        const UiParts& cp = PartsOf(*child, crt, scratch);
+        DrawNode(*child, cp, NodeFrame(*child, cp, crt, f), st);
     }
-    if (auto* field = o.GetComponent<InputField>(); field && field->isFocused()) {
+    if (Usable(field) && field->isFocused()) {
         if (f.clip != st.clip) {
             st.clip = f.clip;
             st.ctx.renderer.SetClip(st.clip);
@@ -76,8 +94,12 @@ void DrawNode(GameObject& o, const UiFrame& f, DrawState& st) {
 
 void WalkNode(GameObject& o, const UiFrame& f, const UiModule::Visitor& fn) {
     fn(o, f);
-    for (auto& child : o.children())
-        if (Visible(*child)) WalkNode(*child, NodeFrame(*child, f), fn);
+    for (auto& child : o.children()) {
+        if (!Visible(*child)) continue;
+        RectTransform* crt = RectTransform::Of(*child);
+        UiParts scratch;
+        WalkNode(*child, NodeFrame(*child, PartsOf(*child, crt, scratch), crt, f), fn);
+    }
 }
 
 }  // namespace
@@ -155,7 +177,11 @@ void UiModule::PreUpdate() { events_.Process(Engine::Get().input); }
 void UiModule::Draw(Renderer& r) {
     DrawState st{{r, {0, 0, static_cast<float>(r.width()), static_cast<float>(r.height())}}, std::nullopt,
                  Engine::Exists() ? Engine::Get().time.unscaledTime : 0.0};
-    for (Canvas* c : RootCanvases()) DrawNode(*c->gameObject(), RootFrame(*c), st);
+    for (Canvas* c : RootCanvases()) {
+        GameObject& o = *c->gameObject();
+        UiParts scratch;
+        DrawNode(o, PartsOf(o, RectTransform::Of(o), scratch), RootFrame(*c), st);
+    }
     if (st.clip) r.SetClip(std::nullopt);
 }
 
@@ -168,12 +194,17 @@ GameObject* UiModule::HitNode(GameObject& o, const UiFrame& f, Vec2 p) {
     for (size_t i = kids.size(); i-- > 0;) {
         GameObject& child = *kids[i];
         if (!Visible(child)) continue;
-        if (GameObject* h = HitNode(child, NodeFrame(child, f), p)) return h;
+        RectTransform* crt = RectTransform::Of(child);
+        UiParts scratch;
+        const UiParts& cp = PartsOf(child, crt, scratch);
+        if (GameObject* h = HitNode(child, NodeFrame(child, cp, crt, f), p)) return h;
     }
+    RectTransform* rt = RectTransform::Of(o);
+    UiParts scratch;
+    const UiParts& parts = PartsOf(o, rt, scratch);
     bool inside = false, checked = false;
-    for (auto& comp : o.components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
-        if (!g || !g->raycastTarget || !g->enabled() || g->IsDestroying()) continue;
+    for (Graphic* g : parts.graphics) {
+        if (!g->raycastTarget || !Usable(g)) continue;
         if (!checked) {
             inside = f.ContainsScreenPoint(p);
             checked = true;
