@@ -41,6 +41,7 @@ void Engine::Step(float realDeltaSeconds) {
 
     assets.Pump(time.unscaledTime);
     scene.RunPendingStarts();
+    for (auto& m : modules_) m->PreUpdate();
 
     // Fixed steps on scaled time: a time scale of 0 runs none.
     fixedAccumulator_ += time.deltaTime;

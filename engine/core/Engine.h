@@ -20,6 +20,7 @@ namespace engine {
 class EngineModule {
 public:
     virtual ~EngineModule() = default;
+    virtual void PreUpdate() {}               // at the start of the frame, before timers and updates read input
     virtual void FixedStep(float /*dt*/) {}   // after the components' FixedUpdate
     virtual void FrameUpdate() {}             // after the components' Update
     virtual void LateUpdate() {}              // after the components' LateUpdate

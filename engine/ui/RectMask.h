@@ -1,0 +1,13 @@
+#pragma once
+// Clips its children's drawing and touches to its own rectangle (a scrolling list's window).
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Component.h"
+
+namespace engine {
+
+class RectMask : public Component {
+public:
+    BW_COMPONENT(RectMask)
+};
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+#include "ui/UIPointerHandler.h"
+
+BW_REGISTER_COMPONENT(UIPointerHandler);
