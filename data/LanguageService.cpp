@@ -1,5 +1,7 @@
 #include "data/LanguageService.h"
 
+#include "engine/ui/Text.h"
+
 #include <cctype>
 
 #include "core/GameLanuncher.h"
@@ -31,7 +33,16 @@ void LanguageService::ReadLanguageConfigs(const std::string& text) {
         }
     }
     languageConfigDic = std::move(texts);
+    // Interface labels that name a text id read it from this table from now on.
+    engine::Text::SetLocalizer([this](int id, std::string& out) {
+        if (!languageConfigDic.count(id)) return false;
+        out = GetLanguage(id);
+        return true;
+    });
+    engine::Text::RefreshLocalized();
 }
+
+LanguageService::~LanguageService() { engine::Text::SetLocalizer(nullptr); }
 
 std::string LanguageService::GetLanguage(int32_t id) const {
     auto it = languageConfigDic.find(id);

@@ -18,6 +18,7 @@ public:
     std::map<int32_t, LanguageConfig> languageConfigDic;
     Language currentLanguage = Language::EN;
 
+    ~LanguageService() override;
     void Init() override;
     void ReadLanguageConfigs(const std::string& text);
 

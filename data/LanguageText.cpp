@@ -1,5 +1,7 @@
 #include "data/LanguageText.h"
 
+#include "engine/ui/Text.h"
+
 #include <nlohmann/json.hpp>
 
 #include "core/GameLanuncher.h"
@@ -40,6 +42,10 @@ void LanguageText::ShowText() {
     textShown = true;
     if (setText) {
         setText(shownText);
+        return;
+    }
+    if (auto* label = gameObject()->GetComponent<engine::Text>()) {
+        label->SetText(shownText);
         return;
     }
     if (!gameObject()->SendMessage(kSetTextMessage, shownText))
