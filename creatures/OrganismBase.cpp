@@ -380,11 +380,18 @@ void OrganismBase::CheckLevelComplete() {
     delayCheckLevelCompleteDisposable.Dispose();
     // The check outlives the creature: one removed before it fires still counts. So it holds what
     // it needs, not the creature.
-    bool isEnemy = gameObject()->name().find("Enemy") != std::string::npos;
+    bool isEnemy = IsMonster();
     delayCheckLevelCompleteDisposable = engine::Engine::Get().scheduler.Delay(
         0.5f, [game = gameService, user = userDataService, map = mapManager, level = checkLevel, isEnemy] {
             if (game->IsProcessing() && user->GetLevel() == level && isEnemy && map) map->UpdateMonsterCount();
         });
+}
+
+bool OrganismBase::IsMonster() const {
+    // Parked pool copies carry their kind's name ("Enemey_0"), not their template's ("Enemy_..."),
+    // so the kind counts as well as the name.
+    bool monsterKind = poolType == ePoolType::Enemey_0 || poolType == ePoolType::Enemey_1 || poolType == ePoolType::Enemey_2;
+    return monsterKind || gameObject()->name().find("Enemy") != std::string::npos;
 }
 
 void OrganismBase::SetAnimState(int state) {

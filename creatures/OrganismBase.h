@@ -122,6 +122,8 @@ public:
     void Drop();
     void CheckLevelComplete();
     void EvaluateCollision(const engine::Collision2D& collision);
+    // A monster (counted by the level's monster goal) rather than a neutral creature.
+    bool IsMonster() const;
 
     // Animation: the integer parameter "State" (0 idle, 1 move in the creature templates) and
     // named one-shot states ("attack_1", "hit", "die").

@@ -32,5 +32,5 @@ void WanderingOrganism::OnHit(float, engine::Vec3) { PlayAnim("hit"); }
 
 void WanderingOrganism::OnDie() {
     // Monsters of a level count down as they die.
-    if (gameObject()->name().find("Enemy") != std::string::npos) CheckLevelComplete();
+    if (IsMonster()) CheckLevelComplete();
 }

@@ -38,7 +38,7 @@ void BlockObject::Init() {
             std::string name = child->name();
             if (auto blank = name.find(' '); blank != std::string::npos) child->SetName(name.substr(0, blank));
             engine::GameObject* home = nullptr;
-            if (mapManager) home = child->name().find("Enemy") != std::string::npos ? mapManager->monsterRoot : mapManager->neutralRoot;
+            if (mapManager) home = creature->IsMonster() ? mapManager->monsterRoot : mapManager->neutralRoot;
             if (home) child->SetParent(home, true);
             creature->Init();
         }
