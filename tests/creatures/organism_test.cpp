@@ -18,14 +18,14 @@ using engine::Vec3;
 
 // A creature that counts its attacks and does nothing on its own.
 class ProbeOrganism : public OrganismBase {
-public:
+  public:
     int attacks = 0;
     void Attack(float) override { ++attacks; }
 };
 
 // Walks right all the time, as a creature heading for a target beyond a wall does.
 class TestWalker : public OrganismBase {
-public:
+  public:
     BW_COMPONENT(TestWalker)
     void OnUpdate() override {
         OrganismBase::OnUpdate();
@@ -36,7 +36,7 @@ public:
 };
 
 class OrganismTest : public worldtest::WorldFixture {
-protected:
+  protected:
     void SetUp() override {
         WorldFixture::SetUp();
         static bool registered = (engine::ComponentRegistry::Register<TestWalker>("TestWalker"), true);
@@ -74,7 +74,8 @@ TEST_F(OrganismTest, HitPointsStayBetweenNoneAndFullAndDeathComesAtNone) {
     struct Case {
         float start, add, expected;
         bool dead;
-    } cases[] = {{3, 5, 3, false}, {3, -1, 2, false}, {1, -1, 0, true}, {1, -5, 0, true}, {0.5f, 0.25f, 0.75f, false}};
+    } cases[] = {
+        {3, 5, 3, false}, {3, -1, 2, false}, {1, -1, 0, true}, {1, -5, 0, true}, {0.5f, 0.25f, 0.75f, false}};
     ProbeOrganism* probe = Probe();
     for (const Case& c : cases) {
         probe->currentHP = c.start;
@@ -91,16 +92,16 @@ TEST_F(OrganismTest, MonstersChaseInsideTheirRadiiAndAttackWithinReach) {
         float velocityX;
         bool attacks;
     } cases[] = {
-        {false, 4.9f, true, 0, false},   // noticed: the chase starts next frame
-        {false, 5.0f, false, 0, false},  // not yet
-        {true, 9.9f, true, 4, false},    // keeps chasing at run speed
-        {true, 10.0f, false, 2, false},  // gives up, slows to a walk
-        {true, -3, true, -4, false},     // chases to the left
-        {true, 0.5f, true, 0, true},     // stands and fights
+        {false, 4.9f, true, 0, false},  // noticed: the chase starts next frame
+        {false, 5.0f, false, 0, false}, // not yet
+        {true, 9.9f, true, 4, false},   // keeps chasing at run speed
+        {true, 10.0f, false, 2, false}, // gives up, slows to a walk
+        {true, -3, true, -4, false},    // chases to the left
+        {true, 0.5f, true, 0, true},    // stands and fights
     };
     for (const Case& c : cases) {
         ProbeOrganism* probe = Probe();
-        probe->idleDurction = 1e6f;  // a wandering monster stands still here
+        probe->idleDurction = 1e6f; // a wandering monster stands still here
         probe->isFollowing = c.following;
         Vec2 input{};
         probe->EnemyActionUpdate(Vec3{c.dx, 0, 0}, input);
@@ -117,9 +118,11 @@ TEST_F(OrganismTest, TheDropIsDrawnByWeightWithOneDrawInTotalPlusOneForNothing) 
         int draw;
         size_t pickups;
     } cases[] = {
-        {{{302, 3, 1}}, 0, 1}, {{{302, 3, 1}}, 2, 1}, {{{302, 3, 1}}, 3, 0},  // 3 in 4 drop
-        {{{302, 1, 1}, {401, 2, 2}}, 1, 2},                                     // the second entry
-        {{{-1, 5, 1}}, 0, 0},                                                   // a drop of nothing
+        {{{302, 3, 1}}, 0, 1},
+        {{{302, 3, 1}}, 2, 1},
+        {{{302, 3, 1}}, 3, 0},              // 3 in 4 drop
+        {{{302, 1, 1}, {401, 2, 2}}, 1, 2}, // the second entry
+        {{{-1, 5, 1}}, 0, 0},               // a drop of nothing
         {{}, 0, 0},
     };
     for (const Case& c : cases) {
@@ -129,7 +132,8 @@ TEST_F(OrganismTest, TheDropIsDrawnByWeightWithOneDrawInTotalPlusOneForNothing) 
         random->QueueInt(c.draw);
         probe->Drop();
         EXPECT_EQ(Pickups().size(), c.pickups) << "draw " << c.draw;
-        for (BaseItem* p : Pickups()) GameObject::Destroy(p->gameObject());
+        for (BaseItem* p : Pickups())
+            GameObject::Destroy(p->gameObject());
         GameObject::Destroy(probe->gameObject());
         Step();
     }
@@ -158,7 +162,7 @@ TEST_F(OrganismTest, KnockBackPushesSidewaysOnlyAndAwayFromTheSource) {
     OrganismBase* creature = StandingCreature();
     Vec2 before = creature->body->velocity();
     Vec3 at = creature->gameObject()->position();
-    creature->OnDamage(0, at + Vec3{1, -1, 0}, 10);  // from the lower right
+    creature->OnDamage(0, at + Vec3{1, -1, 0}, 10); // from the lower right
     creature->RigidbodyMove(false);
     Vec2 after = creature->body->velocity();
     EXPECT_NEAR(after.x, -10 / std::sqrt(2.0f), 1e-3f);
@@ -167,7 +171,7 @@ TEST_F(OrganismTest, KnockBackPushesSidewaysOnlyAndAwayFromTheSource) {
 }
 
 TEST_F(OrganismTest, AWanderThatCannotArriveIsGivenUpAfterTenSeconds) {
-    ProbeOrganism* probe = Probe();  // no body: it never moves
+    ProbeOrganism* probe = Probe(); // no body: it never moves
     random->QueueInt(3);
     Vec2 input{};
     probe->RandomMove(input);
@@ -188,7 +192,7 @@ TEST_F(OrganismTest, AWanderThatCannotArriveIsGivenUpAfterTenSeconds) {
 
 TEST_F(OrganismTest, AnArrivedWandererRestsBeforeTheNextTarget) {
     ProbeOrganism* probe = Probe({2, 0});
-    random->QueueInt(0);  // the target is where it stands
+    random->QueueInt(0); // the target is where it stands
     random->QueueFloat(2.5f);
     Vec2 input{};
     probe->RandomMove(input);
@@ -226,24 +230,30 @@ TEST_F(OrganismTest, WalkersJumpAtWallsTheyCanClear) {
     // blocks and not three.
     struct Case {
         const char* creature;
-        float jumpHeight;  // 0: the template's own
+        float jumpHeight; // 0: the template's own
         int wall;
         bool over;
     } cases[] = {
-        {"Pool_Neutral_0", 0, 1, true},   {"Pool_Enemey_0", 0, 1, true}, {"Pool_Enemey_1", 0, 1, true},
-        {"Pool_Neutral_0", 0, 2, false},  {"Pool_Neutral_0", 2.5f, 2, true}, {"Pool_Neutral_0", 2.5f, 3, false},
+        {"Pool_Neutral_0", 0, 1, true},    {"Pool_Enemey_0", 0, 1, true},
+        {"Pool_Enemey_1", 0, 1, true},     {"Pool_Neutral_0", 0, 2, false},
+        {"Pool_Neutral_0", 2.5f, 2, true}, {"Pool_Neutral_0", 2.5f, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.creature) + " wall " + std::to_string(c.wall));
         Floor(-3, 30);
-        for (int y = 1; y <= c.wall; ++y) Place(1, {5, static_cast<float>(y)});
+        for (int y = 1; y <= c.wall; ++y)
+            Place(1, {5, static_cast<float>(y)});
         TestWalker* walker = Walker(c.creature, {0, 0.5f});
-        if (c.jumpHeight > 0) walker->jumpHeight = c.jumpHeight;
-        else EXPECT_FLOAT_EQ(walker->jumpHeight, 1.5f);
+        if (c.jumpHeight > 0)
+            walker->jumpHeight = c.jumpHeight;
+        else
+            EXPECT_FLOAT_EQ(walker->jumpHeight, 1.5f);
         StepSeconds(7);
         float x = walker->gameObject()->position().x;
-        if (c.over) EXPECT_GT(x, 7) << "did not get over";
-        else EXPECT_LT(x, 5) << "got over";
+        if (c.over)
+            EXPECT_GT(x, 7) << "did not get over";
+        else
+            EXPECT_LT(x, 5) << "got over";
         EXPECT_GT(walker->gameObject()->position().y, 0.4f) << "fell through the floor";
         GameObject::Destroy(map->mapRoot);
         Step();
@@ -292,4 +302,4 @@ TEST_F(OrganismTest, AMonsterDeathLowersTheLevelMonsterCountHalfASecondLater) {
     game->gameState = eGameState::NotStarted;
 }
 
-}  // namespace
+} // namespace

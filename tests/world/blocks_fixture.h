@@ -20,7 +20,7 @@
 namespace worldtest {
 
 class WorldFixture : public bwtest::GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         BootAndLoad();
@@ -49,8 +49,7 @@ protected:
     }
     // A block of the item's kind from the pools, placed at the cell and configured, as the player
     // and the world builders do.
-    template <class T = BaseBlock>
-    T* Place(int32_t id, engine::Vec2 cell) {
+    template <class T = BaseBlock> T* Place(int32_t id, engine::Vec2 cell) {
         engine::GameObject* obj = items->GetBlock(id);
         EXPECT_TRUE(obj) << "no block for item " << id;
         if (!obj) return nullptr;
@@ -60,8 +59,7 @@ protected:
         if (block) block->Init(Config(id));
         return block;
     }
-    template <class T = OrganismBase>
-    T* Spawn(ePoolType kind, engine::Vec2 feet) {
+    template <class T = OrganismBase> T* Spawn(ePoolType kind, engine::Vec2 feet) {
         engine::GameObject* obj = pools->Get(kind, map->monsterRoot, feet);
         auto* creature = obj ? obj->GetComponent<T>() : nullptr;
         EXPECT_TRUE(creature);
@@ -70,7 +68,8 @@ protected:
     }
     // A floor of dirt from x0 to x1 at height y.
     void Floor(int x0, int x1, int y = 0) {
-        for (int x = x0; x <= x1; ++x) Place(1, {static_cast<float>(x), static_cast<float>(y)});
+        for (int x = x0; x <= x1; ++x)
+            Place(1, {static_cast<float>(x), static_cast<float>(y)});
     }
     std::vector<BaseItem*> Pickups() const {
         std::vector<BaseItem*> out;
@@ -94,4 +93,4 @@ protected:
     std::unique_ptr<engine::RandomSource> savedRandom;
 };
 
-}  // namespace worldtest
+} // namespace worldtest

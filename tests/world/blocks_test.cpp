@@ -27,8 +27,9 @@ TEST_F(BlocksTest, BlocksTakeTheKindLayerSpriteAndColliderOfTheirItem) {
         int32_t id;
         const char* layer;
         bool trigger;
-    } cases[] = {{1, "Block", false}, {5, "RandomBlock", false}, {8, "Harm", false}, {22, "Bed", true},
-                 {23, "Climb", true}, {25, "TNT", false},       {201, "Workbench", false}, {36, "Block", true}};
+    } cases[] = {{1, "Block", false},       {5, "RandomBlock", false}, {8, "Harm", false},
+                 {22, "Bed", true},         {23, "Climb", true},       {25, "TNT", false},
+                 {201, "Workbench", false}, {36, "Block", true}};
     float x = 0;
     for (const Case& c : cases) {
         BaseBlock* block = Place(c.id, {x, 0});
@@ -71,7 +72,8 @@ TEST_F(BlocksTest, BreakingLeavesTheDropsOrTheBlockItselfOrNothing) {
         EXPECT_EQ(Pickups().size(), c.pickups.size());
         Step();
         EXPECT_EQ(Alive(obj), !c.removed);
-        for (BaseItem* p : Pickups()) GameObject::Destroy(p->gameObject());
+        for (BaseItem* p : Pickups())
+            GameObject::Destroy(p->gameObject());
         if (Alive(obj)) GameObject::Destroy(obj.Get());
         Step();
     }
@@ -91,7 +93,7 @@ TEST_F(BlocksTest, APlacedBlockClearsItsCellButNotItsNeighbours) {
 
 TEST_F(BlocksTest, TNTFuseFlashesRedForAMomentAtEachInterval) {
     auto* tnt = Place<Block_TNT>(25, {0, 0});
-    tnt->isIgnite = true;  // the fuse state without the per-frame tick, so the frames are ours
+    tnt->isIgnite = true; // the fuse state without the per-frame tick, so the frames are ours
     std::string seen;
     for (int i = 0; i < 60; ++i) {
         tnt->FuseTick(1.0f / 64);
@@ -104,8 +106,8 @@ TEST_F(BlocksTest, TNTFuseFlashesRedForAMomentAtEachInterval) {
 TEST_F(BlocksTest, TNTBlastLightsOtherTNTBreaksBlocksRemovesPickupsAndHurtsCreatures) {
     Floor(-6, 8, -1);
     auto* first = Place<Block_TNT>(25, {0, 0});
-    auto* second = Place<Block_TNT>(25, {1.5f, 0});  // in the first blast
-    auto* third = Place<Block_TNT>(25, {3.7f, 0});   // only in the second blast
+    auto* second = Place<Block_TNT>(25, {1.5f, 0}); // in the first blast
+    auto* third = Place<Block_TNT>(25, {3.7f, 0});  // only in the second blast
     Ref<GameObject> plain = Place(1, {-1, 0})->gameObject();
     Ref<GameObject> far = Place(1, {-4, 0})->gameObject();
     Ref<GameObject> pickup = items->SpawnPickup(Config(300), {0, 1});
@@ -117,7 +119,7 @@ TEST_F(BlocksTest, TNTBlastLightsOtherTNTBreaksBlocksRemovesPickupsAndHurtsCreat
     EXPECT_FALSE(first->BlockOnDestroy(true)) << "a lit TNT broke";
     StepSeconds(0.5f);
     EXPECT_TRUE(Alive(plain));
-    StepSeconds(0.55f);  // the first fuse has burnt down
+    StepSeconds(0.55f); // the first fuse has burnt down
 
     EXPECT_TRUE(second->isIgnite) << "the TNT in the blast was not lit";
     EXPECT_TRUE(second->active) << "the TNT in the blast was broken";
@@ -128,9 +130,11 @@ TEST_F(BlocksTest, TNTBlastLightsOtherTNTBreaksBlocksRemovesPickupsAndHurtsCreat
     EXPECT_FALSE(first->spriteRenderer->gameObject()->activeSelf());
     EXPECT_NE(map->mapRoot->Find("Fx_TNTBurst"), nullptr) << "no burst effect";
     EXPECT_FLOAT_EQ(creature->currentHP, std::max(0.0f, hpBefore - first->damagePower));
-    EXPECT_LT(creature->desiredRepelledDirction.x, -first->repelPower * 0.9f) << "no knock-back away from the blast";
+    EXPECT_LT(creature->desiredRepelledDirction.x, -first->repelPower * 0.9f)
+        << "no knock-back away from the blast";
     bool dirtDropped = false;
-    for (BaseItem* p : Pickups()) dirtDropped |= p->GetItemID() == 1;
+    for (BaseItem* p : Pickups())
+        dirtDropped |= p->GetItemID() == 1;
     EXPECT_TRUE(dirtDropped);
     Ref<GameObject> firstObj = first->gameObject();
     StepSeconds(1.0f);
@@ -156,21 +160,23 @@ TEST_F(BlocksTest, RandomBlockPaysItsRewardAndCountsOnceEvenWithoutAReward) {
         EXPECT_EQ(map->currentRandomBlockCount, 1);
         EXPECT_EQ(log.Contains(engine::LogLevel::Error, "随机方块没有指定生成物品"), !c.rewardShown);
         std::vector<int32_t> ids;
-        for (BaseItem* p : Pickups()) ids.push_back(p->GetItemID());
+        for (BaseItem* p : Pickups())
+            ids.push_back(p->GetItemID());
         EXPECT_EQ(ids, c.rewardShown ? std::vector<int32_t>({300, 305, 304}) : std::vector<int32_t>{});
         // Broken once, counted once.
         EXPECT_FALSE(block->BlockOnDestroy(true));
         EXPECT_EQ(map->currentRandomBlockCount, 1);
         Step();
-        for (BaseItem* p : Pickups()) GameObject::Destroy(p->gameObject());
+        for (BaseItem* p : Pickups())
+            GameObject::Destroy(p->gameObject());
         Step();
     }
 }
 
 TEST_F(BlocksTest, EveryRewardAndTreeGroupConfiguresItsChildren) {
     auto* assets = engine::Assets::Current();
-    for (const char* key : {"Reward_Chest", "Reward_Food", "Reward_Ladder", "Reward_Woolhog", "Tree_Oak", "Tree_Birch",
-                            "Tree_Tall"}) {
+    for (const char* key : {"Reward_Chest", "Reward_Food", "Reward_Ladder", "Reward_Woolhog", "Tree_Oak",
+                            "Tree_Birch", "Tree_Tall"}) {
         SCOPED_TRACE(key);
         auto t = assets->LoadTemplateNow(key);
         ASSERT_TRUE(t);
@@ -189,7 +195,8 @@ TEST_F(BlocksTest, EveryRewardAndTreeGroupConfiguresItsChildren) {
             ++configured;
         }
         EXPECT_GT(configured, 0u);
-        EXPECT_TRUE(group->GetComponentsInChildren<OrganismBase>(true).empty()) << "a creature stayed in the group";
+        EXPECT_TRUE(group->GetComponentsInChildren<OrganismBase>(true).empty())
+            << "a creature stayed in the group";
         GameObject::Destroy(group);
         Step();
     }
@@ -251,7 +258,7 @@ TEST_F(BlocksTest, HarmBlockHurtsOncePerContact) {
     OrganismBase* creature = Spawn(ePoolType::Neutral_0, {0, 2.6f});
     creature->idleDurction = 1000;
     creature->maxHP = creature->currentHP = 10;
-    StepSeconds(2);  // lands and stands on the spikes
+    StepSeconds(2); // lands and stands on the spikes
     EXPECT_FLOAT_EQ(creature->currentHP, 8);
     // Lifted off and dropped again: a new contact, a new hit.
     creature->gameObject()->SetPosition({creature->gameObject()->position().x, 3});
@@ -273,4 +280,4 @@ TEST_F(BlocksTest, SignLosesItsTextWhenBroken) {
     EXPECT_EQ(Pickups()[0]->GetItemID(), 14);
 }
 
-}  // namespace
+} // namespace
