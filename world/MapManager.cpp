@@ -11,6 +11,9 @@ void MapManager::ReSetMap() { engine::Log::Warn("MapManager::ReSetMap is not bui
 void MapManager::DeleteCurrentMap() {}
 void MapManager::LevelClear() {}
 void MapManager::CheckGameFinished() {}
+// The level counters; their streams come with the world build.
+void MapManager::UpdateRandomBlockCount() { ++currentRandomBlockCount; }
+void MapManager::UpdateMonsterCount() { --currentMonsterCount; }
 engine::Vec2 MapManager::GetCurrentMapRandomBlockPosition() { return {}; }
 engine::Vec2 MapManager::GetRootGuideClickPoint(int) { return {}; }
 engine::Vec2 MapManager::GetRootGuideMaskPoint(int) { return {}; }

@@ -22,6 +22,8 @@ public:
     void DeleteCurrentMap();
     void LevelClear();
     void CheckGameFinished();
+    void UpdateRandomBlockCount();
+    void UpdateMonsterCount();
     int GetRandomBlockCount() const { return currentRandomBlockCount; }
     engine::Vec2 GetCurrentMapRandomBlockPosition();
     engine::Vec2 GetRootGuideClickPoint(int index);
