@@ -34,10 +34,12 @@ float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
-float Sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
+float Sign(float v) {
+    return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f);
+}
 constexpr const char* kHPBarPath = "HPBar";
 constexpr const char* kHPFillPath = "HPBar/Fill";
-}  // namespace
+} // namespace
 
 void OrganismBase::Deserialize(const nlohmann::json& fields) {
     PoolObject::Deserialize(fields);
@@ -69,12 +71,16 @@ void OrganismBase::Deserialize(const nlohmann::json& fields) {
             dropItems.clear();
             for (const auto& row : *it) {
                 OrganismDropData d;
-                if (!engine::ReadField(row, "id", d.id) || !engine::ReadField(row, "weights", d.weights) || d.weights < 0) {
-                    engine::Log::Error("{}: drop entry {} needs a whole id and a weight of 0 or more; skipped", owner, row.dump());
+                if (!engine::ReadField(row, "id", d.id) || !engine::ReadField(row, "weights", d.weights) ||
+                    d.weights < 0) {
+                    engine::Log::Error(
+                        "{}: drop entry {} needs a whole id and a weight of 0 or more; skipped", owner,
+                        row.dump());
                     continue;
                 }
                 if (row.contains("count") && !engine::ReadField(row, "count", d.count))
-                    engine::Log::Error("{}: drop entry {} has an unreadable count; using 1", owner, row.dump());
+                    engine::Log::Error("{}: drop entry {} has an unreadable count; using 1", owner,
+                                       row.dump());
                 dropItems.push_back(d);
             }
         }
@@ -119,12 +125,14 @@ void OrganismBase::Init() {
 
     if (!hpSpriteRoot) hpSpriteRoot = gameObject()->Find(kHPBarPath);
     if (!hpSprite)
-        if (auto* fill = gameObject()->Find(kHPFillPath)) hpSprite = fill->GetComponent<engine::SpriteRenderer>();
+        if (auto* fill = gameObject()->Find(kHPFillPath))
+            hpSprite = fill->GetComponent<engine::SpriteRenderer>();
     if (hpSprite) hpSpriteStartWidth = hpSprite->size().x;
     if (hpSpriteRoot) hpSpriteRoot->SetActive(false);
 
     dropTotalWeights = 0;
-    for (const OrganismDropData& d : dropItems) dropTotalWeights += d.weights;
+    for (const OrganismDropData& d : dropItems)
+        dropTotalWeights += d.weights;
 
     SubComp();
 }
@@ -135,12 +143,16 @@ void OrganismBase::SubComp() {
     // A dead creature keeps ticking while the game runs (its body settles); it stops only when the
     // game is over as well.
     auto ticking = [this] { return !isDead || (gameService && gameService->IsProcessing()); };
-    scheduler.EveryFrame([this, ticking] {
-        if (ticking()) OnUpdate();
-    }).AddTo(comp);
-    scheduler.EveryFixedStep([this, ticking] {
-        if (ticking()) OnFixedUpdate();
-    }).AddTo(comp);
+    scheduler
+        .EveryFrame([this, ticking] {
+            if (ticking()) OnUpdate();
+        })
+        .AddTo(comp);
+    scheduler
+        .EveryFixedStep([this, ticking] {
+            if (ticking()) OnFixedUpdate();
+        })
+        .AddTo(comp);
 }
 
 void OrganismBase::OnUpdate() {
@@ -203,10 +215,14 @@ void OrganismBase::Dead(float delayRecycleTime) {
     desiredVelocity = {};
     PlayAnim("die");
     OnDie();
-    engine::Engine::Get().scheduler.Delay(delayRecycleTime, [this] {
-        Drop();
-        OnRecycle();
-    }).AddTo(comp);
+    engine::Engine::Get()
+        .scheduler
+        .Delay(delayRecycleTime,
+               [this] {
+                   Drop();
+                   OnRecycle();
+               })
+        .AddTo(comp);
 }
 
 void OrganismBase::Drop() {
@@ -228,7 +244,8 @@ void OrganismBase::Drop() {
         return;
     }
     Vec3 at = gameObject()->position();
-    for (int32_t n = 0; n < drawn->count; ++n) itemService->SpawnPickup(*config, at);
+    for (int32_t n = 0; n < drawn->count; ++n)
+        itemService->SpawnPickup(*config, at);
 }
 
 void OrganismBase::OnRecycle() {
@@ -236,8 +253,10 @@ void OrganismBase::OnRecycle() {
         body->SetVelocity({0, 0});
         body->SetBodyType(engine::RigidbodyType2D::Kinematic);
     }
-    if (poolManager) poolManager->Recycle(gameObject());
-    else engine::GameObject::Destroy(gameObject());
+    if (poolManager)
+        poolManager->Recycle(gameObject());
+    else
+        engine::GameObject::Destroy(gameObject());
     comp.Clear();
     showHPDisposable.Dispose();
 }
@@ -269,15 +288,18 @@ void OrganismBase::RigidbodyMove(bool isAI) {
     const float dt = engine::Time::kFixedDeltaTime;
     velocity = body->velocity();
     velocity.x = MoveTowards(velocity.x, desiredVelocity.x, maxAcceleration * dt);
-    if (desiredClimb && desiredVelocity.y > 0) velocity.y = MoveTowards(velocity.y, desiredVelocity.y, maxRunSpeed);
+    if (desiredClimb && desiredVelocity.y > 0)
+        velocity.y = MoveTowards(velocity.y, desiredVelocity.y, maxRunSpeed);
 
     if (isAI) {
         roleCenterPoint = gameObject()->position() + roleCenterUpOffset;
         Vec3 facing = GetDirction();
         if (desiredVelocity.x != 0 && (facing.x != 0 || facing.y != 0)) {
-            for (const auto& hit : engine::Physics2D::RaycastAll(roleCenterPoint.xy(), facing.xy(), 1, blockLayer)) {
+            for (const auto& hit :
+                 engine::Physics2D::RaycastAll(roleCenterPoint.xy(), facing.xy(), 1, blockLayer)) {
                 engine::GameObject* obj = hit.collider->gameObject();
-                if (!obj || obj == gameObject() || obj->IsChildOf(gameObject()) || hit.collider->isTrigger()) continue;
+                if (!obj || obj == gameObject() || obj->IsChildOf(gameObject()) || hit.collider->isTrigger())
+                    continue;
                 // A wall ahead: jump at it.
                 desiredJump = true;
                 break;
@@ -338,8 +360,10 @@ void OrganismBase::RandomMove(Vec2& input) {
             idleDurction = engine::Random::Range(1.0f, randomIdleMaxDurction);
             isRandomMoveing = false;
         }
-        if (randomMoveTarget.x > position.x) input.x = 1;
-        else if (randomMoveTarget.x < position.x) input.x = -1;
+        if (randomMoveTarget.x > position.x)
+            input.x = 1;
+        else if (randomMoveTarget.x < position.x)
+            input.x = -1;
         return;
     }
     randomMoveDurction = 0;
@@ -358,7 +382,7 @@ void OrganismBase::EnemyActionUpdate(Vec3 target, Vec2& input) {
     if (isFollowing) {
         isRandomMoveing = false;
         input.x = Sign(d.x);
-        if (distance < attackRadius) input.x = 0;  // stand and fight
+        if (distance < attackRadius) input.x = 0; // stand and fight
         keepRange = maxFollowRadius;
     } else {
         RandomMove(input);
@@ -380,11 +404,20 @@ void OrganismBase::CheckLevelComplete() {
     delayCheckLevelCompleteDisposable.Dispose();
     // The check outlives the creature: one removed before it fires still counts. So it holds what
     // it needs, not the creature.
-    bool isEnemy = gameObject()->name().find("Enemy") != std::string::npos;
+    bool isEnemy = IsMonster();
     delayCheckLevelCompleteDisposable = engine::Engine::Get().scheduler.Delay(
         0.5f, [game = gameService, user = userDataService, map = mapManager, level = checkLevel, isEnemy] {
-            if (game->IsProcessing() && user->GetLevel() == level && isEnemy && map) map->UpdateMonsterCount();
+            if (game->IsProcessing() && user->GetLevel() == level && isEnemy && map)
+                map->UpdateMonsterCount();
         });
+}
+
+bool OrganismBase::IsMonster() const {
+    // Parked pool copies carry their kind's name ("Enemey_0"), not their template's ("Enemy_..."),
+    // so the kind counts as well as the name.
+    bool monsterKind =
+        poolType == ePoolType::Enemey_0 || poolType == ePoolType::Enemey_1 || poolType == ePoolType::Enemey_2;
+    return monsterKind || gameObject()->name().find("Enemy") != std::string::npos;
 }
 
 void OrganismBase::SetAnimState(int state) {

@@ -21,7 +21,7 @@ class GameObject;
 class Rigidbody2D;
 class SpriteRenderer;
 struct Collision2D;
-}  // namespace engine
+} // namespace engine
 class PoolManager;
 class MapManager;
 class ItemService;
@@ -29,13 +29,13 @@ class GameService;
 class UserDataService;
 
 struct OrganismDropData {
-    int32_t id = -1;  // negative: nothing drops
+    int32_t id = -1; // negative: nothing drops
     int32_t weights = 0;
     int32_t count = 1;
 };
 
 class OrganismBase : public PoolObject {
-public:
+  public:
     BW_COMPONENT(OrganismBase)
 
     int32_t organismID = 0;
@@ -122,6 +122,8 @@ public:
     void Drop();
     void CheckLevelComplete();
     void EvaluateCollision(const engine::Collision2D& collision);
+    // A monster (counted by the level's monster goal) rather than a neutral creature.
+    bool IsMonster() const;
 
     // Animation: the integer parameter "State" (0 idle, 1 move in the creature templates) and
     // named one-shot states ("attack_1", "hit", "die").
@@ -135,7 +137,7 @@ public:
     void OnCollisionStay2D(const engine::Collision2D& collision) override;
     void OnDestroy() override;
 
-protected:
+  protected:
     // Hooks for the creature kinds.
     // Called after a hit that left the creature alive.
     virtual void OnHit(float /*value*/, engine::Vec3 /*worldPos*/) {}

@@ -22,15 +22,19 @@ void WanderingOrganism::OnUpdate() {
     if (gameObject()->position().y < kLevelFallOutHeight) OnRecycle();
 }
 
-void WanderingOrganism::OnFixedUpdate() { RigidbodyMove(true); }
+void WanderingOrganism::OnFixedUpdate() {
+    RigidbodyMove(true);
+}
 
 void WanderingOrganism::OnDamage(float value, engine::Vec3 worldPos, float repel) {
     ApplyDamage(value, worldPos, repel, deadRecycleDelay);
 }
 
-void WanderingOrganism::OnHit(float, engine::Vec3) { PlayAnim("hit"); }
+void WanderingOrganism::OnHit(float, engine::Vec3) {
+    PlayAnim("hit");
+}
 
 void WanderingOrganism::OnDie() {
     // Monsters of a level count down as they die.
-    if (gameObject()->name().find("Enemy") != std::string::npos) CheckLevelComplete();
+    if (IsMonster()) CheckLevelComplete();
 }

@@ -4,7 +4,7 @@
 #include "creatures/OrganismBase.h"
 
 class WanderingOrganism : public OrganismBase {
-public:
+  public:
     BW_COMPONENT(WanderingOrganism)
     // Seconds between death and removal (the "die" animation plays meanwhile).
     float deadRecycleDelay = 1;
@@ -14,7 +14,7 @@ public:
     void OnFixedUpdate() override;
     void OnDamage(float value, engine::Vec3 worldPos, float repelPower) override;
 
-protected:
+  protected:
     void OnHit(float value, engine::Vec3 worldPos) override;
     void OnDie() override;
 };

@@ -23,7 +23,7 @@ constexpr uint32_t kBlockLayers = (1u << GameLayers::Block) | (1u << GameLayers:
                                   (1u << GameLayers::RandomBlock) | (1u << GameLayers::Bed) |
                                   (1u << GameLayers::Workbench) | (1u << GameLayers::TNT) |
                                   (1u << GameLayers::Climb) | (1u << GameLayers::Sign);
-}  // namespace
+} // namespace
 
 void BaseBlock::Deserialize(const nlohmann::json& fields) {
     PoolObject::Deserialize(fields);
@@ -34,7 +34,8 @@ void BaseBlock::Deserialize(const nlohmann::json& fields) {
 void BaseBlock::ResolveReferences() {
     if (referencesResolved_) return;
     referencesResolved_ = true;
-    if (auto* sprite = gameObject()->Find("Sprite")) spriteRenderer = sprite->GetComponent<engine::SpriteRenderer>();
+    if (auto* sprite = gameObject()->Find("Sprite"))
+        spriteRenderer = sprite->GetComponent<engine::SpriteRenderer>();
     blockCollider = gameObject()->GetComponent<engine::Collider2D>();
     if (auto* launcher = GameLanuncher::Ins()) {
         itemService = launcher->GetService<ItemService>();
@@ -57,7 +58,8 @@ void BaseBlock::BlockOnUpdate(const ItemConfig& config) {
     itemConfig = config;
     itemID = config.ID;
     if (spriteRenderer) {
-        const std::string* sprite = itemService ? itemService->GetBlockSprite(config.BlockSpriteIndex) : nullptr;
+        const std::string* sprite =
+            itemService ? itemService->GetBlockSprite(config.BlockSpriteIndex) : nullptr;
         spriteRenderer->SetSprite(sprite ? *sprite : std::string());
     }
     if (blockCollider) blockCollider->SetIsTrigger(config.IsCollider == 0);
@@ -78,7 +80,9 @@ void BaseBlock::CheckOverlapping() {
     }
 }
 
-bool BaseBlock::BlockOnDestroy(bool dropItem) { return BaseBlockOnDestroy(dropItem); }
+bool BaseBlock::BlockOnDestroy(bool dropItem) {
+    return BaseBlockOnDestroy(dropItem);
+}
 
 bool BaseBlock::BaseBlockOnDestroy(bool dropItem) {
     checkOverlapping = false;
@@ -91,7 +95,9 @@ bool BaseBlock::BaseBlockOnDestroy(bool dropItem) {
     }
     // Gone for every query from now on, not only after the end of the frame.
     if (blockCollider) blockCollider->SetEnabled(false);
-    if (poolManager) poolManager->Recycle(gameObject());
-    else engine::GameObject::Destroy(gameObject());
+    if (poolManager)
+        poolManager->Recycle(gameObject());
+    else
+        engine::GameObject::Destroy(gameObject());
     return true;
 }

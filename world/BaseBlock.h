@@ -10,13 +10,13 @@
 namespace engine {
 class Collider2D;
 class SpriteRenderer;
-}  // namespace engine
+} // namespace engine
 class ItemService;
 class PoolManager;
 class MapManager;
 
 class BaseBlock : public PoolObject {
-public:
+  public:
     BW_COMPONENT(BaseBlock)
 
     // Template setting: the first configuration clears other blocks from the cell.
@@ -39,7 +39,7 @@ public:
 
     void Deserialize(const nlohmann::json& fields) override;
 
-protected:
+  protected:
     // The plain breaking: drops (or becomes a pickup) and goes back to the pool.
     bool BaseBlockOnDestroy(bool dropItem);
     void ResolveReferences();

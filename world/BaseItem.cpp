@@ -21,7 +21,8 @@ void BaseItem::Deserialize(const nlohmann::json& fields) {
 
 void BaseItem::Init(const ItemConfig& config) {
     if (!spriteRenderer)
-        if (auto* sprite = gameObject()->Find("Sprite")) spriteRenderer = sprite->GetComponent<engine::SpriteRenderer>();
+        if (auto* sprite = gameObject()->Find("Sprite"))
+            spriteRenderer = sprite->GetComponent<engine::SpriteRenderer>();
     if (!rg2D) rg2D = gameObject()->GetComponent<engine::Rigidbody2D>();
     if (!poolManager)
         if (auto* launcher = GameLanuncher::Ins()) poolManager = launcher->GetManager<PoolManager>();
@@ -40,7 +41,8 @@ void BaseItem::ItemOnInit(const ItemConfig& config) {
     }
     itemConfig = config;
     if (spriteRenderer) {
-        const std::string* sprite = itemService ? itemService->GetBlockSprite(config.BlockSpriteIndex) : nullptr;
+        const std::string* sprite =
+            itemService ? itemService->GetBlockSprite(config.BlockSpriteIndex) : nullptr;
         spriteRenderer->SetSprite(sprite ? *sprite : std::string());
     }
 }
@@ -57,12 +59,20 @@ void BaseItem::ItemOnDestroy() {
         rg2D->SetVelocity({0, 0});
         rg2D->SetBodyType(engine::RigidbodyType2D::Kinematic);
     }
-    if (poolManager) poolManager->Recycle(gameObject());
-    else engine::GameObject::Destroy(gameObject());
+    if (poolManager)
+        poolManager->Recycle(gameObject());
+    else
+        engine::GameObject::Destroy(gameObject());
 }
 
-bool BaseItem::IsGold() const { return itemConfig.ID == kGoldItemID; }
+bool BaseItem::IsGold() const {
+    return itemConfig.ID == kGoldItemID;
+}
 
-int32_t BaseItem::GetItemID() const { return itemConfig.ID; }
+int32_t BaseItem::GetItemID() const {
+    return itemConfig.ID;
+}
 
-void BaseItem::OnDestroy() { comp.Clear(); }
+void BaseItem::OnDestroy() {
+    comp.Clear();
+}

@@ -11,12 +11,12 @@
 namespace engine {
 class Rigidbody2D;
 class SpriteRenderer;
-}  // namespace engine
+} // namespace engine
 class ItemService;
 class PoolManager;
 
 class BaseItem : public PoolObject, public ItemPickup {
-public:
+  public:
     BW_COMPONENT(BaseItem)
     static constexpr int32_t kGoldItemID = 401;
     static constexpr float kFallOutHeight = -50;

@@ -21,7 +21,9 @@ void BlockObject::Init() {
     }
     auto configOf = [this](int32_t id, const std::string& child) -> const ItemConfig* {
         const ItemConfig* config = itemService ? itemService->GetItemConfig(id) : nullptr;
-        if (!config) engine::Log::Error("BlockObject {}: child {} names item {}, which is not in ItemConfigs", gameObject()->name(), child, id);
+        if (!config)
+            engine::Log::Error("BlockObject {}: child {} names item {}, which is not in ItemConfigs",
+                               gameObject()->name(), child, id);
         return config;
     };
     // Creatures move out of the group during the walk, so it runs over a copy, last to first.
@@ -36,9 +38,10 @@ void BlockObject::Init() {
         } else if (auto* creature = child->GetComponent<OrganismBase>()) {
             // A copy named "Enemy_Shambler (2)" gets its template's name back.
             std::string name = child->name();
-            if (auto blank = name.find(' '); blank != std::string::npos) child->SetName(name.substr(0, blank));
+            if (auto blank = name.find(' '); blank != std::string::npos)
+                child->SetName(name.substr(0, blank));
             engine::GameObject* home = nullptr;
-            if (mapManager) home = child->name().find("Enemy") != std::string::npos ? mapManager->monsterRoot : mapManager->neutralRoot;
+            if (mapManager) home = creature->IsMonster() ? mapManager->monsterRoot : mapManager->neutralRoot;
             if (home) child->SetParent(home, true);
             creature->Init();
         }

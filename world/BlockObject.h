@@ -8,7 +8,7 @@ class ItemService;
 class MapManager;
 
 class BlockObject : public engine::Component {
-public:
+  public:
     BW_COMPONENT(BlockObject)
     ItemService* itemService = nullptr;
     MapManager* mapManager = nullptr;

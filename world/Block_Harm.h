@@ -3,7 +3,7 @@
 #include "world/BaseBlock.h"
 
 class Block_Harm : public BaseBlock {
-public:
+  public:
     BW_COMPONENT(Block_Harm)
     float harmPower = 1;
     float repelPower = 10;
@@ -13,6 +13,6 @@ public:
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     void OnTriggerEnter2D(engine::Collider2D* other) override;
 
-private:
+  private:
     void Harm(engine::GameObject* other);
 };

@@ -35,7 +35,8 @@ bool Block_Random::BlockOnDestroy(bool /*dropItem*/) {
 void Block_Random::SpawnReward() {
     std::shared_ptr<const engine::ObjectTemplate> reward;
     if (!rewardTemplates.empty()) {
-        const std::string& key = rewardTemplates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(rewardTemplates.size())))];
+        const std::string& key = rewardTemplates[static_cast<size_t>(
+            engine::Random::Range(0, static_cast<int>(rewardTemplates.size())))];
         if (auto* assets = engine::Assets::Current()) reward = assets->LoadTemplateNow(key);
         if (!reward) engine::Log::Error("Block_Random: reward template {} cannot be loaded", key);
     }
@@ -46,6 +47,8 @@ void Block_Random::SpawnReward() {
     engine::GameObject* group = reward->Instantiate(gameObject()->parent(), gameObject()->position());
     if (!group) return;
     group->SetLocalRotation(0);
-    if (auto* blocks = group->GetComponent<BlockObject>()) blocks->Init();
-    else engine::Log::Error("Block_Random: reward template {} is not a block group", reward->key());
+    if (auto* blocks = group->GetComponent<BlockObject>())
+        blocks->Init();
+    else
+        engine::Log::Error("Block_Random: reward template {} is not a block group", reward->key());
 }

@@ -6,7 +6,7 @@
 #include "world/BaseBlock.h"
 
 class Block_Random : public BaseBlock {
-public:
+  public:
     BW_COMPONENT(Block_Random)
     bool clickOnDestroy = false;
     // Reward group templates (block groups); one is drawn at random when the block breaks.
@@ -15,7 +15,7 @@ public:
     void Deserialize(const nlohmann::json& fields) override;
     bool BlockOnDestroy(bool dropItem) override;
 
-private:
+  private:
     void SpawnReward();
     bool breaking_ = false;
 };

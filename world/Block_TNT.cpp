@@ -22,7 +22,7 @@ namespace {
 constexpr float kShortestFlashInterval = 0.05f;
 constexpr float kStartFlashInterval = 0.5f;
 constexpr float kRecycleDelay = 1;
-}  // namespace
+} // namespace
 
 void Block_TNT::Deserialize(const nlohmann::json& fields) {
     BaseBlock::Deserialize(fields);
@@ -57,10 +57,12 @@ void Block_TNT::Ignite() {
     totalDelayTime = 0;
     auto& engine = engine::Engine::Get();
     flashTween_.Kill();
-    flashTween_ = engine.tweens.Float(flashingInterval, kShortestFlashInterval, delayTime, [this](float v) { flashingInterval = v; });
+    flashTween_ = engine.tweens.Float(flashingInterval, kShortestFlashInterval, delayTime,
+                                      [this](float v) { flashingInterval = v; });
     flashTween_.LinkTo(Life());
     delayBurstDisposable.Dispose();
-    delayBurstDisposable = engine.scheduler.EveryFrame([this] { FuseTick(engine::Engine::Get().time.deltaTime); });
+    delayBurstDisposable =
+        engine.scheduler.EveryFrame([this] { FuseTick(engine::Engine::Get().time.deltaTime); });
 }
 
 void Block_TNT::FuseTick(float dt) {
@@ -86,12 +88,15 @@ void Block_TNT::TNTBurst() {
     engine::Vec3 center = gameObject()->position();
     // One reaction per thing hit, though a creature or a block may carry several colliders.
     std::set<const engine::Component*> handled;
-    for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(center.xy(), burstRadius, burstLayer)) {
+    for (engine::Collider2D* collider :
+         engine::Physics2D::OverlapCircleAll(center.xy(), burstRadius, burstLayer)) {
         engine::GameObject* obj = collider->gameObject();
         if (!obj || obj == gameObject() || obj->IsChildOf(gameObject())) continue;
         if (LayerMask::Contains(TNTLayer, obj->layer())) {
             // Another TNT catches fire and bursts after its own fuse; it is not broken.
-            if (auto* tnt = obj->GetComponentInParent<Block_TNT>(); tnt && tnt != this && handled.insert(tnt).second) tnt->Ignite();
+            if (auto* tnt = obj->GetComponentInParent<Block_TNT>();
+                tnt && tnt != this && handled.insert(tnt).second)
+                tnt->Ignite();
         } else if (auto* creature = obj->GetComponentInParent<OrganismBase>()) {
             if (handled.insert(creature).second) creature->OnDamage(damagePower, center, repelPower);
         } else if (auto* block = obj->GetComponentInParent<BaseBlock>()) {

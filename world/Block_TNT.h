@@ -8,7 +8,7 @@
 #include "world/BaseBlock.h"
 
 class Block_TNT : public BaseBlock {
-public:
+  public:
     BW_COMPONENT(Block_TNT)
     bool startToIgnite = false;
     float damagePower = 8;
@@ -38,7 +38,7 @@ public:
     // One frame of the fuse (the per-frame tick calls it with the frame time).
     void FuseTick(float dt);
 
-private:
+  private:
     void PlayBurstEffect();
     engine::TweenHandle flashTween_;
 };

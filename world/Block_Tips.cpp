@@ -12,13 +12,19 @@ void Block_Tips::Deserialize(const nlohmann::json& fields) {
     ReadTemplateField(fields, "content", content, TypeName());
 }
 
-void Block_Tips::Init(const ItemConfig& config) { BaseBlock::Init(config); }
+void Block_Tips::Init(const ItemConfig& config) {
+    BaseBlock::Init(config);
+}
 
-void Block_Tips::BlockOnUpdate(const ItemConfig& config) { BaseBlock::BlockOnUpdate(config); }
+void Block_Tips::BlockOnUpdate(const ItemConfig& config) {
+    BaseBlock::BlockOnUpdate(config);
+}
 
 bool Block_Tips::BlockOnDestroy(bool dropItem) {
     content.clear();
     return BaseBlock::BlockOnDestroy(dropItem);
 }
 
-void Block_Tips::SetContent(const std::string& value) { content = value; }
+void Block_Tips::SetContent(const std::string& value) {
+    content = value;
+}

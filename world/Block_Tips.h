@@ -5,7 +5,7 @@
 #include "world/BaseBlock.h"
 
 class Block_Tips : public BaseBlock {
-public:
+  public:
     BW_COMPONENT(Block_Tips)
     std::string languageKey;
     std::string content;

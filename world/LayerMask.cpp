@@ -6,7 +6,8 @@
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
-void LayerMask::Read(const nlohmann::json& fields, const char* key, uint32_t& mask, const std::string& owner) {
+void LayerMask::Read(const nlohmann::json& fields, const char* key, uint32_t& mask,
+                     const std::string& owner) {
     auto it = fields.find(key);
     if (it == fields.end()) return;
     if (uint32_t number = 0; engine::ReadValue(*it, number)) {

@@ -9,5 +9,6 @@
 template <class T>
 void ReadTemplateField(const nlohmann::json& fields, const char* key, T& out, const std::string& owner) {
     if (!fields.is_object() || !fields.contains(key)) return;
-    if (!engine::ReadField(fields, key, out)) engine::Log::Error("{}: field {} has the wrong type: {}", owner, key, fields[key].dump());
+    if (!engine::ReadField(fields, key, out))
+        engine::Log::Error("{}: field {} has the wrong type: {}", owner, key, fields[key].dump());
 }

@@ -14,5 +14,7 @@ void TimedEffect::Deserialize(const nlohmann::json& fields) {
 }
 
 void TimedEffect::Start() {
-    engine::Engine::Get().scheduler.Delay(lifeTime, [this] { engine::GameObject::Destroy(gameObject()); }).AddTo(disposables());
+    engine::Engine::Get()
+        .scheduler.Delay(lifeTime, [this] { engine::GameObject::Destroy(gameObject()); })
+        .AddTo(disposables());
 }

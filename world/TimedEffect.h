@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 
 class TimedEffect : public engine::Component {
-public:
+  public:
     BW_COMPONENT(TimedEffect)
     float lifeTime = 0.5f;
 
