@@ -3,6 +3,7 @@
 #include <cctype>
 #include <map>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -334,6 +335,7 @@ MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& te
 
     json children = json::array();
     int flags = 0, nextSign = 0;
+    std::set<int> usedSigns;
     float lowest = 0, highest = 0;
     std::map<std::string, float> lifts;
     std::map<std::string, int> markerNames;
@@ -363,6 +365,7 @@ MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& te
                         if (t.kind == Thing::Random && !t.rewards.empty()) fields["rewardTemplates"] = t.rewards;
                         if (t.kind == Thing::Sign) {
                             int index = t.signIndex > 0 ? t.signIndex - 1 : nextSign++;
+                            usedSigns.insert(index);
                             if (index < static_cast<int>(signs.size())) fields["content"] = signs[static_cast<size_t>(index)];
                             else problem(lineNo, fmt::format("column {}: sign {} has no text in [signs]", col + 1, index + 1));
                         }
@@ -400,8 +403,8 @@ MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& te
         }
     }
     if (flags == 0) r.problems.push_back(key + ": no flag; the level cannot be won by reaching it");
-    if (nextSign < static_cast<int>(signs.size()))
-        r.problems.push_back(fmt::format("{}: {} sign texts but only {} signs take the next text", key, signs.size(), nextSign));
+    for (size_t i = 0; i < signs.size(); ++i)
+        if (!usedSigns.count(static_cast<int>(i))) r.problems.push_back(fmt::format("{}: sign text {} is on no sign", key, i + 1));
 
     // The camera shows the layout with a row to spare below; above, room for the sky.
     float bottom = settings.value("cameraBottom", lowest - 1.5f);

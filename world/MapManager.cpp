@@ -39,28 +39,7 @@ using engine::Vec3;
 namespace {
 
 constexpr int32_t kRandomBlockItemType = 3;
-constexpr int32_t kLogItem = 12;
-constexpr int32_t kLeavesItem = 13;
 constexpr float kWallHeight = 200;
-
-// A tree group made of pooled log and leaf blocks, its trunk foot at the origin.
-std::shared_ptr<const engine::ObjectTemplate> BuiltInTree(const std::string& key, int trunk,
-                                                            const std::vector<std::pair<int, int>>& crown) {
-    nlohmann::json children = nlohmann::json::array();
-    std::string pool = MapLoader::PoolTemplateKey(ePoolType::BaseBlock);
-    auto block = [&](int x, int y, int32_t item) {
-        children.push_back({{"template", pool},
-                            {"name", "BaseBlock"},
-                            {"position", {x, y, 0}},
-                            {"overrides", nlohmann::json::array({{{"type", "BaseBlock"}, {"itemID", item}}})}});
-    };
-    for (int y = 0; y < trunk; ++y) block(0, y, kLogItem);
-    // crown: rows above the trunk as (half width, row)
-    for (auto [half, row] : crown)
-        for (int x = -half; x <= half; ++x) block(x, trunk + row, kLeavesItem);
-    nlohmann::json tree = {{"name", key}, {"components", nlohmann::json::array({{{"type", "BlockObject"}}})}, {"children", children}};
-    return engine::ObjectTemplate::Parse(key, std::move(tree));
-}
 
 }  // namespace
 
@@ -242,7 +221,8 @@ void MapManager::CreateNewMap() {
         std::vector<SandboxColumnBlock> column = SandboxColumn::Blocks(top, mapLowerLimit);
         // Surface first, then the column below it, as the rule lists them.
         PlaceBlock(column.front().itemID, {x, static_cast<float>(top), 0});
-        if (i % 4 == 0) treePoints.push_back({x, static_cast<float>(top + 1), 0});
+        // Not on column 0: the player starts there and would stand inside the trunk.
+        if (i % 4 == 0 && i != 0) treePoints.push_back({x, static_cast<float>(top + 1), 0});
         if (-horizonWidth < i && i < horizonWidth) {
             organismOriginPoints.push_back({x, static_cast<float>(top + 1), 0});
             organismPoints.push_back({x, static_cast<float>(top + 2), 0});
@@ -295,14 +275,9 @@ const std::vector<std::shared_ptr<const engine::ObjectTemplate>>& MapManager::Tr
     treesResolved_ = true;
     auto& assets = engine::Engine::Get().assets;
     for (const std::string& key : trees) {
-        if (!assets.Exists(engine::AssetKind::Template, key)) continue;
         if (auto t = assets.LoadTemplateNow(key)) treeTemplates_.push_back(t);
     }
-    if (treeTemplates_.empty()) {
-        Log::Info("MapManager: no tree templates among {}; using the built-in trees", fmt::join(trees, ", "));
-        treeTemplates_.push_back(BuiltInTree("Tree_Oak", 3, {{2, 0}, {2, 1}, {1, 2}}));
-        treeTemplates_.push_back(BuiltInTree("Tree_Tall", 4, {{1, 0}, {2, 1}, {1, 2}, {0, 3}}));
-    }
+    if (treeTemplates_.empty()) Log::Error("MapManager: none of the tree templates {} can be loaded; no trees grow", fmt::join(trees, ", "));
     return treeTemplates_;
 }
 

@@ -36,8 +36,8 @@ public:
     engine::GameObject* leftWall = nullptr;
     engine::GameObject* rightWall = nullptr;
     float deadZoneY = -15;
-    // Tree group templates by key; the built-in trees stand in when none of them can be loaded.
-    std::vector<std::string> trees{"Tree_0", "Tree_1", "Tree_2"};
+    // Tree group templates by key.
+    std::vector<std::string> trees{"Tree_Oak", "Tree_Birch", "Tree_Tall"};
     int32_t horizonHeight = 10;
     int32_t horizonWidth = 40;
     float sandBoxScale = 5;
