@@ -302,3 +302,38 @@ TEST(MapLayout, EveryShippedLayoutIsClean) {
     }
     EXPECT_GE(layouts, 3);
 }
+
+// The testing shortcuts start a mode as the menu would, and the dump shows the world they made.
+TEST_F(MapFixture, StartFlagsAndTheWorldDump) {
+    const char* argvLevel[] = {"blockwalker", "--start", "level", "4", "--dump-world", "out/world.json"};
+    std::string error;
+    auto parsed = ParseCommandLine(6, argvLevel, &error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->dumpWorld, "out/world.json");
+    for (bool sandbox : {false, true}) {
+        AppOptions opts = *parsed;
+        if (sandbox) opts.start = "sandbox";
+        opts.dumpWorld = (bwtest::ScratchDir("dump") / "world.json").string();
+        Boot(opts);
+        for (int i = 0; i < 30 && !GameLanuncher::Ins()->allProgramLoadDone; ++i)
+            Step();
+        Take();
+        Step();
+        EXPECT_TRUE(game->IsProcessing());
+        EXPECT_EQ(game->isSandBox, sandbox);
+        app->WriteEndOfRunFiles();
+        std::ifstream in(opts.dumpWorld);
+        auto dump = nlohmann::json::parse(in);
+        EXPECT_EQ(dump["mode"], sandbox ? "sandbox" : "level");
+        EXPECT_EQ(dump["mapRoot"], sandbox ? "SandBoxMap" : "Map_3");
+        EXPECT_GT(dump["blocks"].size(), sandbox ? 4000u : 100u);
+        ASSERT_FALSE(dump["creatures"].empty());
+        EXPECT_TRUE(dump["creatures"][0].contains("hp"));
+        EXPECT_TRUE(dump["creatures"][0].contains("kind"));
+        if (!sandbox) {
+            EXPECT_EQ(user->userData->level, 4);
+        }
+        app.reset();
+        GlobalEvent::ResetInstance();
+    }
+}
