@@ -96,7 +96,14 @@ bool ControlCentre(const std::string& spec, engine::Vec2& at, engine::GameObject
             engine::Log::Error("{}: the window {} is not open", spec, window);
             return false;
         }
-        target = engine::FindUiRef(w->gameObject(), control);
+        // Each part of the path is a child path or a name anywhere below the part before it.
+        target = w->gameObject();
+        for (size_t start = 0; target && start <= control.size();) {
+            size_t end = control.find('/', start);
+            if (end == std::string::npos) end = control.size();
+            target = engine::FindUiRef(target, control.substr(start, end - start));
+            start = end + 1;
+        }
     } else if (auto* ui = engine::UiModule::Get()) {
         ui->Walk([&](engine::GameObject& o, const engine::UiFrame& f) {
             if (o.name() == spec && ScreenRect().Contains(f.ScreenBounds().Center())) target = &o;
