@@ -7,9 +7,11 @@
 
 void RegisterDataSnapshot();
 void RegisterUiScript();
+void RegisterWorldSnapshot();
 
 void RegisterGameSnapshot() {
     RegisterDataSnapshot();
+    RegisterWorldSnapshot();
     engine::Snapshot::AddSection("time", [] {
         const auto& t = engine::Engine::Get().time;
         return nlohmann::json{{"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},
