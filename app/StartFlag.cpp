@@ -5,6 +5,7 @@
 #include "ui/UIManager.h"
 #include "ui/UI_Menu.h"
 
+// What the main menu does when the player picks a mode, done once start-up has completed.
 void ApplyStartFlag(const AppOptions& options) {
     if (options.start.empty()) return;
     auto* l = GameLanuncher::Ins();

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include "creatures/OrganismBase.h"
+#include "engine/assets/Assets.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/util/Log.h"
+#include "tests/world/blocks_fixture.h"
+#include "world/BlockObject.h"
+#include "world/Block_Random.h"
+#include "world/Block_TNT.h"
+#include "world/Block_Tips.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vec2;
+using engine::Vec3;
+using worldtest::WorldFixture;
+
+class BlocksTest : public WorldFixture {};
+
+TEST_F(BlocksTest, BlocksTakeTheKindLayerSpriteAndColliderOfTheirItem) {
+    struct Case {
+        int32_t id;
+        const char* layer;
+        bool trigger;
+    } cases[] = {{1, "Block", false},       {5, "RandomBlock", false}, {8, "Harm", false},
+                 {22, "Bed", true},         {23, "Climb", true},       {25, "TNT", false},
+                 {201, "Workbench", false}, {36, "Block", true}};
+    float x = 0;
+    for (const Case& c : cases) {
+        BaseBlock* block = Place(c.id, {x, 0});
+        x += 2;
+        ASSERT_TRUE(block) << c.id;
+        EXPECT_EQ(block->itemID, c.id);
+        EXPECT_TRUE(block->active);
+        EXPECT_EQ(block->gameObject()->layer(), engine::Layers::NameToLayer(c.layer)) << c.id;
+        EXPECT_EQ(block->spriteRenderer->sprite(), "block_" + std::to_string(c.id));
+        EXPECT_EQ(block->blockCollider->isTrigger(), c.trigger) << c.id;
+    }
+}
+
+TEST_F(BlocksTest, BreakingLeavesTheDropsOrTheBlockItselfOrNothing) {
+    struct Case {
+        const char* what;
+        int32_t id;
+        bool dropItem;
+        bool removed;
+        std::vector<int32_t> pickups;
+    } cases[] = {
+        {"no drop table: the block becomes a pickup", 1, true, true, {1}},
+        {"drop table: its first option", 4, true, true, {6}},
+        {"broken without drops", 1, false, true, {}},
+        {"cannot be broken", 11, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BaseBlock* block = Place(c.id, {3, 4});
+        Ref<GameObject> obj = block->gameObject();
+        EXPECT_EQ(block->BlockOnDestroy(c.dropItem), c.removed);
+        std::vector<int32_t> ids;
+        for (BaseItem* p : Pickups()) {
+            ids.push_back(p->GetItemID());
+            EXPECT_EQ(p->gameObject()->position(), (Vec3{3, 4, 0}));
+        }
+        EXPECT_EQ(ids, c.pickups);
+        // A second blow finds nothing to break and drops nothing more.
+        EXPECT_FALSE(block->BlockOnDestroy(true));
+        EXPECT_EQ(Pickups().size(), c.pickups.size());
+        Step();
+        EXPECT_EQ(Alive(obj), !c.removed);
+        for (BaseItem* p : Pickups())
+            GameObject::Destroy(p->gameObject());
+        if (Alive(obj)) GameObject::Destroy(obj.Get());
+        Step();
+    }
+}
+
+TEST_F(BlocksTest, APlacedBlockClearsItsCellButNotItsNeighbours) {
+    Ref<GameObject> first = Place(1, {0, 0})->gameObject();
+    Ref<GameObject> neighbour = Place(1, {1, 0})->gameObject();
+    Ref<GameObject> above = Place(1, {0, 1})->gameObject();
+    BaseBlock* second = Place(4, {0, 0});
+    EXPECT_TRUE(first->IsDestroying());
+    EXPECT_FALSE(neighbour->IsDestroying());
+    EXPECT_FALSE(above->IsDestroying());
+    EXPECT_TRUE(Pickups().empty()) << "the block that gave way dropped something";
+    EXPECT_TRUE(second->active);
+}
+
+TEST_F(BlocksTest, TNTFuseFlashesRedForAMomentAtEachInterval) {
+    auto* tnt = Place<Block_TNT>(25, {0, 0});
+    tnt->isIgnite = true; // the fuse state without the per-frame tick, so the frames are ours
+    std::string seen;
+    for (int i = 0; i < 60; ++i) {
+        tnt->FuseTick(1.0f / 64);
+        seen += tnt->spriteRenderer->color() == engine::Color::Red() ? 'R' : '.';
+    }
+    // White until the 0.5 s interval has passed, red until the 0.05 s hold is over, then white again.
+    EXPECT_EQ(seen, std::string(31, '.') + "RRRR" + std::string(25, '.'));
+}
+
+TEST_F(BlocksTest, TNTBlastLightsOtherTNTBreaksBlocksRemovesPickupsAndHurtsCreatures) {
+    Floor(-6, 8, -1);
+    auto* first = Place<Block_TNT>(25, {0, 0});
+    auto* second = Place<Block_TNT>(25, {1.5f, 0}); // in the first blast
+    auto* third = Place<Block_TNT>(25, {3.7f, 0});  // only in the second blast
+    Ref<GameObject> plain = Place(1, {-1, 0})->gameObject();
+    Ref<GameObject> far = Place(1, {-4, 0})->gameObject();
+    Ref<GameObject> pickup = items->SpawnPickup(Config(300), {0, 1});
+    OrganismBase* creature = Spawn(ePoolType::Neutral_0, {-1.5f, 0.5f});
+    creature->idleDurction = 1000;
+    const float hpBefore = creature->currentHP;
+
+    first->Ignite();
+    EXPECT_FALSE(first->BlockOnDestroy(true)) << "a lit TNT broke";
+    StepSeconds(0.5f);
+    EXPECT_TRUE(Alive(plain));
+    StepSeconds(0.55f); // the first fuse has burnt down
+
+    EXPECT_TRUE(second->isIgnite) << "the TNT in the blast was not lit";
+    EXPECT_TRUE(second->active) << "the TNT in the blast was broken";
+    EXPECT_FALSE(third->isIgnite);
+    EXPECT_FALSE(Alive(plain));
+    EXPECT_TRUE(Alive(far));
+    EXPECT_FALSE(Alive(pickup));
+    EXPECT_FALSE(first->spriteRenderer->gameObject()->activeSelf());
+    EXPECT_NE(map->mapRoot->Find("Fx_TNTBurst"), nullptr) << "no burst effect";
+    EXPECT_FLOAT_EQ(creature->currentHP, std::max(0.0f, hpBefore - first->damagePower));
+    EXPECT_LT(creature->desiredRepelledDirction.x, -first->repelPower * 0.9f)
+        << "no knock-back away from the blast";
+    bool dirtDropped = false;
+    for (BaseItem* p : Pickups())
+        dirtDropped |= p->GetItemID() == 1;
+    EXPECT_TRUE(dirtDropped);
+    Ref<GameObject> firstObj = first->gameObject();
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Alive(firstObj)) << "the burst TNT was not removed a second later";
+    EXPECT_TRUE(third->isIgnite) << "the chain stopped";
+}
+
+TEST_F(BlocksTest, RandomBlockPaysItsRewardAndCountsOnceEvenWithoutAReward) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> rewards;
+        bool rewardShown;
+    } cases[] = {{"a reward group", {"Reward_Food"}, true},
+                 {"no reward group", {}, false},
+                 {"a reward that cannot be loaded", {"Reward_Missing"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        map->currentRandomBlockCount = 0;
+        engine::LogCapture log;
+        auto* block = Place<Block_Random>(5, {0, 0});
+        block->rewardTemplates = c.rewards;
+        EXPECT_TRUE(block->BlockOnDestroy(true));
+        EXPECT_EQ(map->currentRandomBlockCount, 1);
+        EXPECT_EQ(log.Contains(engine::LogLevel::Error, "随机方块没有指定生成物品"), !c.rewardShown);
+        std::vector<int32_t> ids;
+        for (BaseItem* p : Pickups())
+            ids.push_back(p->GetItemID());
+        EXPECT_EQ(ids, c.rewardShown ? std::vector<int32_t>({300, 305, 304}) : std::vector<int32_t>{});
+        // Broken once, counted once.
+        EXPECT_FALSE(block->BlockOnDestroy(true));
+        EXPECT_EQ(map->currentRandomBlockCount, 1);
+        Step();
+        for (BaseItem* p : Pickups())
+            GameObject::Destroy(p->gameObject());
+        Step();
+    }
+}
+
+TEST_F(BlocksTest, EveryRewardAndTreeGroupConfiguresItsChildren) {
+    auto* assets = engine::Assets::Current();
+    for (const char* key : {"Reward_Chest", "Reward_Food", "Reward_Ladder", "Reward_Woolhog", "Tree_Oak",
+                            "Tree_Birch", "Tree_Tall"}) {
+        SCOPED_TRACE(key);
+        auto t = assets->LoadTemplateNow(key);
+        ASSERT_TRUE(t);
+        GameObject* group = t->Instantiate(map->mapRoot, Vec3{20, 5, 0});
+        group->GetComponent<BlockObject>()->Init();
+        size_t configured = 0;
+        for (auto* b : group->GetComponentsInChildren<BaseBlock>(true)) {
+            EXPECT_TRUE(b->active);
+            EXPECT_EQ(b->spriteRenderer->sprite(), "block_" + std::to_string(b->itemID));
+            ++configured;
+        }
+        for (auto* p : group->GetComponentsInChildren<BaseItem>(true)) {
+            EXPECT_EQ(p->gameObject()->name(), "BaseItem");
+            EXPECT_EQ(p->GetItemID(), p->itemID);
+            EXPECT_TRUE(p->rg2D->velocity().y > 0) << "the pickup did not pop up";
+            ++configured;
+        }
+        EXPECT_GT(configured, 0u);
+        EXPECT_TRUE(group->GetComponentsInChildren<OrganismBase>(true).empty())
+            << "a creature stayed in the group";
+        GameObject::Destroy(group);
+        Step();
+    }
+    // The woolhog went to the neutral root under its template's name.
+    ASSERT_EQ(map->neutralRoot->childCount(), 1u);
+    EXPECT_EQ(map->neutralRoot->GetChild(0)->name(), "Neutral_Woolhog");
+}
+
+TEST_F(BlocksTest, TreeTrunkStandsOnItsPointAndTheCrownAboveIt) {
+    auto t = engine::Assets::Current()->LoadTemplateNow("Tree_Oak");
+    GameObject* tree = t->Instantiate(map->mapRoot, Vec3{4, 1, 0});
+    tree->GetComponent<BlockObject>()->Init();
+    int logs = 0, leaves = 0;
+    for (auto* b : tree->GetComponentsInChildren<BaseBlock>(true)) {
+        Vec3 p = b->gameObject()->position();
+        if (b->itemID == 12) {
+            ++logs;
+            EXPECT_EQ(p.x, 4);
+        } else {
+            EXPECT_EQ(b->itemID, 13);
+            ++leaves;
+            EXPECT_GE(p.y, 4);
+        }
+    }
+    EXPECT_EQ(logs, 4);
+    EXPECT_GT(leaves, 8);
+    EXPECT_NE(engine::Physics2D::OverlapPoint({4, 1}, 1u << engine::Layers::NameToLayer("Block")), nullptr);
+}
+
+TEST_F(BlocksTest, APickupPopsUpFallsAndIsRemovedSoonAfterLeavingTheWorld) {
+    BaseItem* pickup = items->SpawnPickup(Config(401), {0, -45})->GetComponent<BaseItem>();
+    EXPECT_TRUE(pickup->IsGold());
+    EXPECT_EQ(pickup->rg2D->bodyType(), engine::RigidbodyType2D::Dynamic);
+    EXPECT_GT(pickup->rg2D->velocity().y, 0);
+    Ref<GameObject> obj = pickup->gameObject();
+    int framesBelow = 0;
+    for (int i = 0; i < 5 * 60 && Alive(obj); ++i) {
+        Step();
+        if (Alive(obj) && obj->position().y < BaseItem::kFallOutHeight) ++framesBelow;
+    }
+    EXPECT_FALSE(Alive(obj));
+    EXPECT_GT(framesBelow, 0);
+    EXPECT_LE(framesBelow, 61) << "the pickup stayed more than a second below the world";
+}
+
+TEST_F(BlocksTest, APickupOnTheGroundStaysPut) {
+    Floor(-2, 2);
+    BaseItem* pickup = items->SpawnPickup(Config(300), {0, 1})->GetComponent<BaseItem>();
+    Ref<GameObject> obj = pickup->gameObject();
+    StepSeconds(3);
+    ASSERT_TRUE(Alive(obj));
+    EXPECT_NEAR(obj->position().y, 0.5f + 0.22f, 0.05f);
+    EXPECT_FALSE(pickup->IsGold());
+}
+
+TEST_F(BlocksTest, HarmBlockHurtsOncePerContact) {
+    Floor(-3, 3);
+    Place(8, {0, 1});
+    OrganismBase* creature = Spawn(ePoolType::Neutral_0, {0, 2.6f});
+    creature->idleDurction = 1000;
+    creature->maxHP = creature->currentHP = 10;
+    StepSeconds(2); // lands and stands on the spikes
+    EXPECT_FLOAT_EQ(creature->currentHP, 8);
+    // Lifted off and dropped again: a new contact, a new hit.
+    creature->gameObject()->SetPosition({creature->gameObject()->position().x, 3});
+    creature->body->SetVelocity({0, 0});
+    StepSeconds(2);
+    EXPECT_FLOAT_EQ(creature->currentHP, 6);
+}
+
+TEST_F(BlocksTest, SignLosesItsTextWhenBroken) {
+    // Signs come only with hand-made maps: no item maps to their kind.
+    auto* sign = pools->Get(ePoolType::Block_Tips, map->mapRoot, {0, 0})->GetComponent<Block_Tips>();
+    sign->Init(Config(26));
+    sign->SetContent("mind the pit");
+    EXPECT_EQ(sign->content, "mind the pit");
+    EXPECT_TRUE(sign->BlockOnDestroy(true));
+    EXPECT_EQ(sign->content, "");
+    // Its drop row leaves planks.
+    ASSERT_FALSE(Pickups().empty());
+    EXPECT_EQ(Pickups()[0]->GetItemID(), 14);
+}
+
+} // namespace

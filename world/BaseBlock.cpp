@@ -1,0 +1,103 @@
+#include "world/BaseBlock.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameLanuncher.h"
+#include "data/ItemService.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "world/GameLayers.h"
+#include "world/MapManager.h"
+#include "world/PoolManager.h"
+#include "world/TemplateField.h"
+
+BW_REGISTER_COMPONENT(BaseBlock);
+
+namespace {
+// Every layer a block can stand on: the same-cell check clears blocks of any kind.
+constexpr uint32_t kBlockLayers = (1u << GameLayers::Block) | (1u << GameLayers::Harm) |
+                                  (1u << GameLayers::RandomBlock) | (1u << GameLayers::Bed) |
+                                  (1u << GameLayers::Workbench) | (1u << GameLayers::TNT) |
+                                  (1u << GameLayers::Climb) | (1u << GameLayers::Sign);
+} // namespace
+
+void BaseBlock::Deserialize(const nlohmann::json& fields) {
+    PoolObject::Deserialize(fields);
+    ReadTemplateField(fields, "checkOverlapping", checkOverlapping, TypeName());
+    ReadTemplateField(fields, "itemID", itemID, TypeName());
+}
+
+void BaseBlock::ResolveReferences() {
+    if (referencesResolved_) return;
+    referencesResolved_ = true;
+    if (auto* sprite = gameObject()->Find("Sprite"))
+        spriteRenderer = sprite->GetComponent<engine::SpriteRenderer>();
+    blockCollider = gameObject()->GetComponent<engine::Collider2D>();
+    if (auto* launcher = GameLanuncher::Ins()) {
+        itemService = launcher->GetService<ItemService>();
+        poolManager = launcher->GetManager<PoolManager>();
+        mapManager = launcher->GetManager<MapManager>();
+    }
+}
+
+void BaseBlock::Init(const ItemConfig& config) {
+    active = true;
+    ResolveReferences();
+    BlockOnUpdate(config);
+    // Callers place the block before configuring it; queries this frame (the cell check, a blast)
+    // must see it where it now stands.
+    if (blockCollider) blockCollider->SyncTransform();
+    CheckOverlapping();
+}
+
+void BaseBlock::BlockOnUpdate(const ItemConfig& config) {
+    itemConfig = config;
+    itemID = config.ID;
+    if (spriteRenderer) {
+        const std::string* sprite =
+            itemService ? itemService->GetBlockSprite(config.BlockSpriteIndex) : nullptr;
+        spriteRenderer->SetSprite(sprite ? *sprite : std::string());
+    }
+    if (blockCollider) blockCollider->SetIsTrigger(config.IsCollider == 0);
+}
+
+void BaseBlock::CheckOverlapping() {
+    if (!checkOverlapping) return;
+    engine::Vec2 cell = gameObject()->position().xy();
+    for (engine::Collider2D* other : engine::Physics2D::OverlapPointAll(cell, kBlockLayers)) {
+        engine::GameObject* obj = other->gameObject();
+        if (!obj || obj == gameObject() || obj->IsChildOf(gameObject())) continue;
+        BaseBlock* block = obj->GetComponentInParent<BaseBlock>();
+        if (!block || block == this) continue;
+        // Only a block standing in this very cell gives way, not one whose edge touches the point.
+        engine::Vec3 p = block->gameObject()->position();
+        if (std::abs(p.x - cell.x) > 0.5f || std::abs(p.y - cell.y) > 0.5f) continue;
+        block->BlockOnDestroy(false);
+    }
+}
+
+bool BaseBlock::BlockOnDestroy(bool dropItem) {
+    return BaseBlockOnDestroy(dropItem);
+}
+
+bool BaseBlock::BaseBlockOnDestroy(bool dropItem) {
+    checkOverlapping = false;
+    if (!active || itemConfig.CanDestroy == 0) return false;
+    active = false;
+    engine::Vec3 position = gameObject()->position();
+    if (dropItem && itemService && !itemService->DropItem(itemID, position)) {
+        // No drop table: the block itself becomes a pickup.
+        itemService->SpawnPickup(itemConfig, position);
+    }
+    // Gone for every query from now on, not only after the end of the frame.
+    if (blockCollider) blockCollider->SetEnabled(false);
+    if (poolManager)
+        poolManager->Recycle(gameObject());
+    else
+        engine::GameObject::Destroy(gameObject());
+    return true;
+}

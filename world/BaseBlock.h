@@ -1,0 +1,47 @@
+#pragma once
+// A block of the world: one item of the item table standing in a grid cell. Its item decides the
+// sprite, whether creatures collide with it, whether it breaks and what it drops.
+#include <cstdint>
+
+#include "data/DropConfig.h"
+#include "data/ItemConfig.h"
+#include "world/PoolObject.h"
+
+namespace engine {
+class Collider2D;
+class SpriteRenderer;
+} // namespace engine
+class ItemService;
+class PoolManager;
+class MapManager;
+
+class BaseBlock : public PoolObject {
+  public:
+    BW_COMPONENT(BaseBlock)
+
+    // Template setting: the first configuration clears other blocks from the cell.
+    bool checkOverlapping = false;
+    bool active = false;
+    int32_t itemID = 0;
+    DropConfigRoot dropData;
+    engine::Collider2D* blockCollider = nullptr;
+    engine::SpriteRenderer* spriteRenderer = nullptr;
+    ItemConfig itemConfig;
+    ItemService* itemService = nullptr;
+    PoolManager* poolManager = nullptr;
+    MapManager* mapManager = nullptr;
+
+    virtual void Init(const ItemConfig& config);
+    virtual void BlockOnUpdate(const ItemConfig& config);
+    // Breaks the block; true when it left the world.
+    virtual bool BlockOnDestroy(bool dropItem);
+    void CheckOverlapping();
+
+    void Deserialize(const nlohmann::json& fields) override;
+
+  protected:
+    // The plain breaking: drops (or becomes a pickup) and goes back to the pool.
+    bool BaseBlockOnDestroy(bool dropItem);
+    void ResolveReferences();
+    bool referencesResolved_ = false;
+};
