@@ -161,6 +161,8 @@ void UI_GameProcessing::OnOpen() {
     if (levelTargetObject) levelTargetObject->SetActive(!sandBox);
 
     UpdateRandomBlockCountText(mapManager ? mapManager->GetRandomBlockCount() : 0);
+    if (mapManager)
+        mapManager->SubLastRandomBlockCount([this](const int32_t& n) { UpdateRandomBlockCountText(n); }).AddTo(comp);
 
     ShowButton(sandBoxTipsButton, false);
     if (sandBox && userData && !userData->sandBoxGuidComplete) {
@@ -277,7 +279,6 @@ void UI_GameProcessing::UpdateLevelInfo() {
 }
 
 void UI_GameProcessing::UpdateRandomBlockCountText(int32_t count) {
-    shownRandomBlockCount_ = count;
     int32_t total = userDataService ? userDataService->GetLevelRandomBlockCount(userDataService->GetLevel()) : 0;
     bool sandBox = gameService && gameService->isSandBox;
     if (levelTargetObject) levelTargetObject->SetActive(!sandBox && total > 0);
@@ -412,9 +413,6 @@ void UI_GameProcessing::OnUpdate() {
             UpdateWorldTime();
         }
     }
-    // The level's count of broken random blocks, followed here until the map publishes it.
-    if (mapManager && mapManager->GetRandomBlockCount() != shownRandomBlockCount_)
-        UpdateRandomBlockCountText(mapManager->GetRandomBlockCount());
     HandleDesktopKeys();
 }
 

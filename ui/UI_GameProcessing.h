@@ -169,5 +169,4 @@ private:
     std::string Localized(int32_t id, const std::string& fallback) const;
 
     engine::SubscriptionGroup life_;  // bound in Init, for the life of this instance
-    int32_t shownRandomBlockCount_ = -1;
 };
