@@ -106,6 +106,11 @@ TEST_F(HudStatus, DesktopKeysSelectOpenTheBagAndAttack) {
     EXPECT_TRUE(packer->isOpening);
     Key(Key::Escape);
     EXPECT_FALSE(packer->isOpening) << "Esc closes the bag before it would pause";
+    Key(Key::Escape);
+    for (int i = 0; i < 5; ++i) Step();
+    UIBase* pause = ui->GetWindows("UI_GamePause");
+    ASSERT_NE(pause, nullptr);
+    EXPECT_TRUE(pause->isOpening);
 }
 
 }  // namespace

@@ -195,6 +195,20 @@ TEST_F(Packer, LockedRecipesOfferTheirUnlocksAndGoldWithoutGoldOnlyOpensTheNotic
     EXPECT_EQ(row->resultCountText->text(), "x3");
 }
 
+TEST_F(Packer, TheGoldNoticeClosesThreeSecondsAfterItsLastOpening) {
+    Open();
+    ui->OpenWindows("UI_GoldNotEnough");
+    for (int i = 0; i < 5; ++i) Step();
+    auto* notice = ui->GetWindows<UI_GoldNotEnough>();
+    ASSERT_NE(notice, nullptr);
+    StepSeconds(2);
+    ui->OpenWindows("UI_GoldNotEnough");  // again, before it closed: the 3 seconds start over
+    StepSeconds(2);
+    EXPECT_TRUE(notice->isOpening);
+    StepSeconds(1.1f);
+    EXPECT_FALSE(notice->isOpening);
+}
+
 TEST_F(Packer, AVideoUnlocksOnlyWhenWatched) {
     Open(false, true);
     const ItemCompositeConfig& apple = Recipe(36);  // video only
