@@ -12,6 +12,7 @@
 #include "data/UserDataService.h"
 #include "engine/ui/Button.h"
 #include "engine/util/Log.h"
+#include "engine/util/PlayerPrefs.h"
 #include "platform/AdServiceStandIn.h"
 #include "support/GameFixture.h"
 #include "ui/UIManager.h"
@@ -23,6 +24,11 @@ namespace bwtest {
 
 class MenuFixture : public GameFixture {
 protected:
+    // The store stays open across boots unless let go; each test starts from an empty one.
+    void TearDown() override {
+        GameFixture::TearDown();
+        engine::PlayerPrefs::Reset();
+    }
     void BootGame() {
         BootAndLoad();
         ui = launcher().GetManager<UIManager>();

@@ -187,4 +187,30 @@ TEST_F(MenuFixture, TheModeSelectionStartsLikeTheMenuAndAlwaysClosesItself) {
     EXPECT_TRUE(menu->skinPopupGO->activeSelf());
 }
 
+TEST_F(MenuFixture, TheStartFlagTakesTheMenusOwnPath) {
+    struct Case {
+        const char* start;
+        int level;
+        bool processing, sandbox;
+        const char* window;  // open afterwards besides nothing else of note
+    };
+    for (Case c : {Case{"level", 2, true, false, ""}, Case{"level", 51, false, false, "UI_LevelReStartMenu"},
+                   Case{"sandbox", 0, true, true, ""}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.level);
+        AppOptions opts;
+        opts.start = c.start;
+        opts.startLevel = c.level;
+        BootAndLoad(opts);
+        ui = launcher().GetManager<UIManager>();
+        game = launcher().GetService<GameService>();
+        Step(4);
+        EXPECT_EQ(game->IsProcessing(), c.processing);
+        EXPECT_EQ(game->isSandBox, c.sandbox);
+        EXPECT_EQ(IsOpen("UI_Menu"), !c.processing);
+        if (*c.window) EXPECT_TRUE(IsOpen(c.window));
+        TearDown();
+        SetUp();
+    }
+}
+
 }  // namespace
