@@ -41,4 +41,4 @@ const bool registered = [] {
     return true;
 }();
 
-}  // namespace
+} // namespace

@@ -41,7 +41,7 @@ void PoseUnder(const engine::GameObject& o, const engine::GameObject* top, Piece
     }
 }
 
-}  // namespace
+} // namespace
 
 void UIFigureView::Deserialize(const nlohmann::json& j) {
     Graphic::Deserialize(j);
@@ -70,10 +70,13 @@ void UIFigureView::Draw(engine::UiDrawContext& ctx, const engine::UiFrame& frame
     engine::Color c = DrawColor();
     for (const Piece& p : pieces) {
         engine::Vec2 size = p.sr->size();
-        if (size.x <= 0 || size.y <= 0) size = {p.sprite->pixels.w / p.sprite->pixelsPerUnit, p.sprite->pixels.h / p.sprite->pixelsPerUnit};
+        if (size.x <= 0 || size.y <= 0)
+            size = {p.sprite->pixels.w / p.sprite->pixelsPerUnit,
+                    p.sprite->pixels.h / p.sprite->pixelsPerUnit};
         float w = size.x * std::fabs(p.scale.x), h = size.y * std::fabs(p.scale.y);
         bool fx = p.sr->flipX != (p.scale.x < 0), fy = p.sr->flipY != (p.scale.y < 0);
-        engine::Vec2 pivot{fx ? 1 - p.sprite->pivot.x : p.sprite->pivot.x, fy ? 1 - p.sprite->pivot.y : p.sprite->pivot.y};
+        engine::Vec2 pivot{fx ? 1 - p.sprite->pivot.x : p.sprite->pivot.x,
+                           fy ? 1 - p.sprite->pivot.y : p.sprite->pivot.y};
         // The pivot lands where the renderer's object stands; the rectangle grows from there.
         engine::Vec2 at = frame.toScreen.Apply(p.pos);
         float sw = w * screenScale.x, sh = h * screenScale.y;

@@ -10,7 +10,7 @@
 #include "engine/ui/Graphic.h"
 
 class UIFigureView : public engine::Graphic {
-public:
+  public:
     BW_COMPONENT(UIFigureView)
     UIFigureView() { raycastTarget = false; }
     void Deserialize(const nlohmann::json& j) override;
@@ -18,6 +18,6 @@ public:
     // Sprites drawn by the last Draw (for checks).
     int lastDrawn() const { return lastDrawn_; }
 
-private:
+  private:
     int lastDrawn_ = 0;
 };

@@ -52,15 +52,21 @@ CallBack<> UIGameWindow::WhileAlive(std::function<void()> fn) const {
     };
 }
 
-int UIGameWindow::PlayerLevel() const { return userDataService ? userDataService->GetLevel() : 1; }
+int UIGameWindow::PlayerLevel() const {
+    return userDataService ? userDataService->GetLevel() : 1;
+}
 
-bool UIGameWindow::HasSavedWorld() const { return mapService && mapService->HasMapData(); }
+bool UIGameWindow::HasSavedWorld() const {
+    return mapService && mapService->HasMapData();
+}
 
 void UIGameWindow::GAEvent(const std::string& eventName) {
     if (auto* sdk = SDKManager::Ins()) sdk->GAEvent(eventName);
 }
 
-std::string UIGameWindow::Padded(int level) { return SDKManager::GetGAIntString(level); }
+std::string UIGameWindow::Padded(int level) {
+    return SDKManager::GetGAIntString(level);
+}
 
 std::string UIGameWindow::FormatText(int id, const std::string& arg) const {
     return languageService ? languageService->GetLanguage(id, {arg}) : arg;
@@ -99,7 +105,8 @@ void UIGameWindow::ConfirmNewWorld(CallBack<> start) {
     }
     if (!uIManager) return;
     // The opening completes (or fails) by itself; the asking window may close meanwhile.
-    (void)uIManager->OpenWindowsAsync<UI_Confirm>().Subscribe([start = std::move(start)](UI_Confirm* confirm) {
-        if (confirm) confirm->SetConfirmInfo(start, false);
-    });
+    (void)uIManager->OpenWindowsAsync<UI_Confirm>().Subscribe(
+        [start = std::move(start)](UI_Confirm* confirm) {
+            if (confirm) confirm->SetConfirmInfo(start, false);
+        });
 }

@@ -11,7 +11,7 @@
 namespace engine {
 class Button;
 class Text;
-}  // namespace engine
+} // namespace engine
 class BMSService;
 class GameService;
 class LanguageService;
@@ -23,7 +23,7 @@ class UserDataService;
 struct UserData;
 
 class UIGameWindow : public UIBase {
-public:
+  public:
     void Init() override;
 
     void OpenSelf();
@@ -43,7 +43,7 @@ public:
     BMSService* bMSService = nullptr;
     SkinServices* skinServices = nullptr;
 
-protected:
+  protected:
     // The button of that name, with `onClick` on its click; logs when the template lacks it.
     engine::Button* BindButton(const std::string& path, std::function<void()> onClick);
     // Level mode at the player's level, as the menu starts it. When every map has been played it opens

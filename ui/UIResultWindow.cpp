@@ -45,7 +45,9 @@ void UIResultWindow::Raise(const std::vector<std::pair<engine::Button*, engine::
         auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
         if (!rt) continue;
         engine::Vec2 from = at, to{at.x, at.y + kJumpHeight};
-        tweens.Float(0, 1, kJumpSeconds, [rt, from, to](float t) { rt->SetLocalPosition(from + (to - from) * t); })
+        tweens
+            .Float(0, 1, kJumpSeconds,
+                   [rt, from, to](float t) { rt->SetLocalPosition(from + (to - from) * t); })
             .SetEase(engine::Ease::OutBack)
             .LinkTo(b->gameObject()->Life())
             .AsSubscription()

@@ -12,7 +12,7 @@
 #include "ui/UIGameWindow.h"
 
 class UIResultWindow : public UIGameWindow {
-public:
+  public:
     static constexpr float kJumpHeight = 330;
     static constexpr float kJumpSeconds = 0.35f;
     static constexpr int kTimeTextId = 2;
@@ -21,7 +21,7 @@ public:
 
     engine::Text* timeText = nullptr;
 
-protected:
+  protected:
     // The time line: text 2 with the finish time of the game.
     void ShowFinishTime();
     // The local position of a button as laid out (read once, in Init).
@@ -29,6 +29,6 @@ protected:
     // Puts each button disabled at its scene position, then raises it into place.
     void ButtonJump(std::initializer_list<std::pair<engine::Button*, engine::Vec2>> buttons);
 
-private:
+  private:
     void Raise(const std::vector<std::pair<engine::Button*, engine::Vec2>>& buttons);
 };

@@ -11,7 +11,9 @@ void UI_Confirm::Init() {
     backButton = BindButton("backButton", [this] { BackOnClick(); });
 }
 
-void UI_Confirm::OnOpen() { UIGameWindow::OnOpen(); }
+void UI_Confirm::OnOpen() {
+    UIGameWindow::OnOpen();
+}
 
 void UI_Confirm::OnClose() {
     UIGameWindow::OnClose();

@@ -8,7 +8,7 @@
 #include "ui/UIGameWindow.h"
 
 class UI_Confirm : public UIGameWindow {
-public:
+  public:
     BW_CLASS_NAME(UI_Confirm)
     void Init() override;
     void OnOpen() override;

@@ -18,7 +18,9 @@ void UI_Finished::Init() {
     toSandBoxButton = BindButton("toSandBoxButton", [this] { ToSandBoxOnClick(); });
     goldCountText = Bind<engine::Text>("goldCountText");
     doubleRewardToggle = Bind<engine::Toggle>("doubleRewardToggle");
-    if (doubleRewardToggle) doubleRewardToggle->onValueChanged.AddListener([this](bool on) { isGetDoubleReward = on; }, gameObject()->Life());
+    if (doubleRewardToggle)
+        doubleRewardToggle->onValueChanged.AddListener([this](bool on) { isGetDoubleReward = on; },
+                                                       gameObject()->Life());
     reSetButtonPosition = ScenePosition(reSetButton);
     toSandBoxButtonPosition = ScenePosition(toSandBoxButton);
 }
@@ -27,13 +29,16 @@ void UI_Finished::OnOpen() {
     UIResultWindow::OnOpen();
     ShowFinishTime();
     // The single amount, whatever the toggle says.
-    if (goldCountText && userDataService) goldCountText->SetText(std::to_string(userDataService->GetLevelReward(PlayerLevel())));
+    if (goldCountText && userDataService)
+        goldCountText->SetText(std::to_string(userDataService->GetLevelReward(PlayerLevel())));
     ButtonJump({{reSetButton, reSetButtonPosition}, {toSandBoxButton, toSandBoxButtonPosition}});
     isGetDoubleReward = bMSService && bMSService->BMSCtrlFinshedIsDoubleReward();
     if (doubleRewardToggle) doubleRewardToggle->SetIsOnWithoutNotify(isGetDoubleReward);
 }
 
-void UI_Finished::OnClose() { UIResultWindow::OnClose(); }
+void UI_Finished::OnClose() {
+    UIResultWindow::OnClose();
+}
 
 void UI_Finished::GameFinshedOnClick() {
     if (isGetDoubleReward) {

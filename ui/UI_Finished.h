@@ -12,7 +12,7 @@ class Toggle;
 }
 
 class UI_Finished : public UIResultWindow {
-public:
+  public:
     BW_CLASS_NAME(UI_Finished)
     void Init() override;
     void OnOpen() override;

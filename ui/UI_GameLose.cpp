@@ -20,7 +20,9 @@ void UI_GameLose::OnOpen() {
     ButtonJump({{reSetButton, reSetButtonPosition}});
 }
 
-void UI_GameLose::OnClose() { UIResultWindow::OnClose(); }
+void UI_GameLose::OnClose() {
+    UIResultWindow::OnClose();
+}
 
 void UI_GameLose::GameReSet() {
     std::string level = Padded(PlayerLevel());

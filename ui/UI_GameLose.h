@@ -5,7 +5,7 @@
 #include "ui/UIResultWindow.h"
 
 class UI_GameLose : public UIResultWindow {
-public:
+  public:
     BW_CLASS_NAME(UI_GameLose)
     void Init() override;
     void OnOpen() override;

@@ -13,7 +13,9 @@ void UI_GamePause::Init() {
     continueButton = BindButton("continueButton", [this] { CloseSelf(); });
 }
 
-void UI_GamePause::SetTimeScale(float scale) { engine::Engine::Get().time.timeScale = scale; }
+void UI_GamePause::SetTimeScale(float scale) {
+    engine::Engine::Get().time.timeScale = scale;
+}
 
 void UI_GamePause::OnOpen() {
     UIGameWindow::OnOpen();

@@ -6,7 +6,7 @@
 #include "ui/UIGameWindow.h"
 
 class UI_GamePause : public UIGameWindow {
-public:
+  public:
     BW_CLASS_NAME(UI_GamePause)
     void Init() override;
     void OnOpen() override;
@@ -17,6 +17,6 @@ public:
 
     void QuitToMainMenu();
 
-private:
+  private:
     static void SetTimeScale(float scale);
 };

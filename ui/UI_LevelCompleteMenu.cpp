@@ -13,9 +13,13 @@ void UI_LevelCompleteMenu::Init() {
     backButton = BindButton("backButton", [this] { BackOnClick(); });
 }
 
-void UI_LevelCompleteMenu::OnOpen() { UIGameWindow::OnOpen(); }
+void UI_LevelCompleteMenu::OnOpen() {
+    UIGameWindow::OnOpen();
+}
 
-void UI_LevelCompleteMenu::OnClose() { UIGameWindow::OnClose(); }
+void UI_LevelCompleteMenu::OnClose() {
+    UIGameWindow::OnClose();
+}
 
 void UI_LevelCompleteMenu::ToSandBoxOnClick() {
     if (userDataService) userDataService->AddOnSubLevel(1, false);

@@ -6,7 +6,7 @@
 #include "ui/UIGameWindow.h"
 
 class UI_LevelCompleteMenu : public UIGameWindow {
-public:
+  public:
     BW_CLASS_NAME(UI_LevelCompleteMenu)
     void Init() override;
     void OnOpen() override;

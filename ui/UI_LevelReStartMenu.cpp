@@ -14,9 +14,13 @@ void UI_LevelReStartMenu::Init() {
     backButton = BindButton("backButton", [this] { BackOnClick(); });
 }
 
-void UI_LevelReStartMenu::OnOpen() { UIGameWindow::OnOpen(); }
+void UI_LevelReStartMenu::OnOpen() {
+    UIGameWindow::OnOpen();
+}
 
-void UI_LevelReStartMenu::OnClose() { UIGameWindow::OnClose(); }
+void UI_LevelReStartMenu::OnClose() {
+    UIGameWindow::OnClose();
+}
 
 void UI_LevelReStartMenu::ReStartOnClick() {
     GAEvent("LevelEnter_" + Padded(PlayerLevel()));

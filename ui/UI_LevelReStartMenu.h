@@ -5,7 +5,7 @@
 #include "ui/UIGameWindow.h"
 
 class UI_LevelReStartMenu : public UIGameWindow {
-public:
+  public:
     BW_CLASS_NAME(UI_LevelReStartMenu)
     void Init() override;
     void OnOpen() override;

@@ -41,13 +41,15 @@ void UI_Menu::Init() {
     selectSkinButton = BindButton("selectSkinButton", [this] { SelectSkinOnClick(); });
     adsUnlockSkinButton = BindButton("adsUnlockSkinButton", [this] { ADSUnlockSkinOnClick(); });
     goldUnLockButton = BindButton("goldUnLockButton", [this] { GoldUnLockSkinOnClick(); });
-    toTurntableGetSkinButton = BindButton("toTurntableGetSkinButton", [this] { ToTurntableGetSkinOnClick(); });
+    toTurntableGetSkinButton =
+        BindButton("toTurntableGetSkinButton", [this] { ToTurntableGetSkinOnClick(); });
     goldText = Bind<engine::Text>("goldText");
     goldUnlockCostText = Bind<engine::Text>("goldUnlockCostText");
     if (engine::GameObject* o = FindInWindow("skinNameText")) skinNameText = o->GetComponent<engine::Text>();
     skinPopupGO = FindInWindow("skinPopupGO");
     skinViewRoot = FindInWindow("skinViewRoot");
-    if (!skinPopupGO || !skinViewRoot) engine::Log::Error("UI_Menu: the template has no skinPopupGO or skinViewRoot");
+    if (!skinPopupGO || !skinViewRoot)
+        engine::Log::Error("UI_Menu: the template has no skinPopupGO or skinViewRoot");
     isInit = true;
 }
 
@@ -56,9 +58,11 @@ void UI_Menu::OnOpen() {
     if (loadSandBoxButton) loadSandBoxButton->SetInteractable(HasSavedWorld());
     if (userDataService) {
         if (goldText) goldText->SetText(std::to_string(userData->gold));
-        userDataService->SubGoldChange([this](const int32_t& gold) {
-            if (goldText) goldText->SetText(std::to_string(gold));
-        }).AddTo(comp);
+        userDataService
+            ->SubGoldChange([this](const int32_t& gold) {
+                if (goldText) goldText->SetText(std::to_string(gold));
+            })
+            .AddTo(comp);
     }
     DragonApper();
     OpenSkinPopup();
@@ -140,7 +144,8 @@ void UI_Menu::OpenSkinPopup() {
         return;
     }
     UnloadSkinInstance();
-    if (skinNameText && languageService) skinNameText->SetText(languageService->GetLanguage(kSkinNameTextBase + currentRandomSkinID));
+    if (skinNameText && languageService)
+        skinNameText->SetText(languageService->GetLanguage(kSkinNameTextBase + currentRandomSkinID));
     int request = ++skinRequest_;
     skinServices->GetSkinInstances(currentRandomSkinID + 1, skinViewRoot,
                                    [this, life = gameObject()->Life(), request](engine::GameObject* figure) {
@@ -196,7 +201,8 @@ void UI_Menu::UpdateUnlockSkinButtonState() {
     SetShown(adsUnlockSkinButton, skinServices->SkinIsADSUnlock(id));
     SetShown(goldUnLockButton, skinServices->SkinIsGoldUnlock(id));
     SetShown(toTurntableGetSkinButton, skinServices->SkinIsTurntableUnlock(id));
-    if (goldUnlockCostText) goldUnlockCostText->SetText(std::to_string(skinServices->GetSkinGoldUnlockCost(id)));
+    if (goldUnlockCostText)
+        goldUnlockCostText->SetText(std::to_string(skinServices->GetSkinGoldUnlockCost(id)));
 }
 
 void UI_Menu::SelectSkinOnClick() {
@@ -232,19 +238,21 @@ void UI_Menu::GoldUnLockSkinOnClick() {
 
 void UI_Menu::DragonApper() {
     engine::Engine::Get()
-        .scheduler.Delay(static_cast<float>(dragonApperTime),
-                         [this] {
-                             if (backGroupManager) backGroupManager->PlayDragonAnimation();
-                             DragonIntervalApper();
-                         })
+        .scheduler
+        .Delay(static_cast<float>(dragonApperTime),
+               [this] {
+                   if (backGroupManager) backGroupManager->PlayDragonAnimation();
+                   DragonIntervalApper();
+               })
         .AddTo(comp);
 }
 
 void UI_Menu::DragonIntervalApper() {
     engine::Engine::Get()
-        .scheduler.Interval(static_cast<float>(dragonApperInterval),
-                            [this] {
-                                if (backGroupManager) backGroupManager->PlayDragonAnimation();
-                            })
+        .scheduler
+        .Interval(static_cast<float>(dragonApperInterval),
+                  [this] {
+                      if (backGroupManager) backGroupManager->PlayDragonAnimation();
+                  })
         .AddTo(comp);
 }

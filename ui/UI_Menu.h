@@ -17,7 +17,7 @@
 class BackGroupManager;
 
 class UI_Menu : public UIGameWindow {
-public:
+  public:
     BW_CLASS_NAME(UI_Menu)
     static constexpr float kSkinFigureScale = 160;
     static constexpr int kSkinNameTextBase = 2000;
@@ -73,7 +73,7 @@ public:
     void DragonApper();
     void DragonIntervalApper();
 
-private:
+  private:
     void OnSkinFigure(engine::GameObject* figure, int request);
     static void SetShown(engine::Button* b, bool shown);
     // Counts figure requests: only the figure of the latest one is kept.

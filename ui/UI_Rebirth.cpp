@@ -35,12 +35,13 @@ void UI_Rebirth::StartCancelCountdown() {
     ShowCountdown();
     // The request of a video does not stop it: a video that never pays is ended by the countdown.
     engine::Engine::Get()
-        .scheduler.Interval(1.0f,
-                            [this] {
-                                --cancelCountdown;
-                                ShowCountdown();
-                                if (cancelCountdown < 0) CancelOnClick();
-                            })
+        .scheduler
+        .Interval(1.0f,
+                  [this] {
+                      --cancelCountdown;
+                      ShowCountdown();
+                      if (cancelCountdown < 0) CancelOnClick();
+                  })
         .AddTo(comp);
 }
 
@@ -53,7 +54,8 @@ void UI_Rebirth::RebirthOnClick() {
 void UI_Rebirth::Rebirth() {
     // A reward that arrives after the window gave up would revive a world already lost.
     if (!isOpening) {
-        engine::Log::Info("UI_Rebirth: the revive video paid after the window had given up; the world stays lost");
+        engine::Log::Info(
+            "UI_Rebirth: the revive video paid after the window had given up; the world stays lost");
         return;
     }
     isRebirthing = false;

@@ -6,7 +6,7 @@
 #include "ui/UIGameWindow.h"
 
 class UI_Rebirth : public UIGameWindow {
-public:
+  public:
     BW_CLASS_NAME(UI_Rebirth)
     static constexpr int kCountdownSeconds = 5;
     static constexpr int kCountdownTextId = 49;
@@ -26,6 +26,6 @@ public:
     void Rebirth();
     void CancelOnClick();
 
-private:
+  private:
     void ShowCountdown();
 };

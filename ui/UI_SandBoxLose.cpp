@@ -16,7 +16,9 @@ void UI_SandBoxLose::OnOpen() {
     ShowFinishTime();
 }
 
-void UI_SandBoxLose::OnClose() { UIResultWindow::OnClose(); }
+void UI_SandBoxLose::OnClose() {
+    UIResultWindow::OnClose();
+}
 
 void UI_SandBoxLose::BackToMenu() {
     if (gameService) gameService->GameNotStarted();

@@ -6,7 +6,7 @@
 #include "ui/UIResultWindow.h"
 
 class UI_SandBoxLose : public UIResultWindow {
-public:
+  public:
     BW_CLASS_NAME(UI_SandBoxLose)
     void Init() override;
     void OnOpen() override;

@@ -12,9 +12,13 @@ void UI_SelectModeMenu::Init() {
     backButton = BindButton("backButton", [this] { BackOnClick(); });
 }
 
-void UI_SelectModeMenu::OnOpen() { UIGameWindow::OnOpen(); }
+void UI_SelectModeMenu::OnOpen() {
+    UIGameWindow::OnOpen();
+}
 
-void UI_SelectModeMenu::OnClose() { UIGameWindow::OnClose(); }
+void UI_SelectModeMenu::OnClose() {
+    UIGameWindow::OnClose();
+}
 
 void UI_SelectModeMenu::LevelOnClick() {
     StartLevelAtPlayerLevel();
@@ -30,7 +34,9 @@ void UI_SelectModeMenu::SandBoxOnClick() {
     CloseSelf();
 }
 
-void UI_SelectModeMenu::ToSandBox() { OpenWindows("UI_SandBoxTreasureMenu"); }
+void UI_SelectModeMenu::ToSandBox() {
+    OpenWindows("UI_SandBoxTreasureMenu");
+}
 
 void UI_SelectModeMenu::BackOnClick() {
     CloseSelf();

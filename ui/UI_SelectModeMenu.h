@@ -5,7 +5,7 @@
 #include "ui/UIGameWindow.h"
 
 class UI_SelectModeMenu : public UIGameWindow {
-public:
+  public:
     BW_CLASS_NAME(UI_SelectModeMenu)
     void Init() override;
     void OnOpen() override;

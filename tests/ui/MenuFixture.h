@@ -12,6 +12,7 @@
 #include "data/UserDataService.h"
 #include "engine/ui/Button.h"
 #include "engine/util/Log.h"
+#include "engine/util/PlayerPrefs.h"
 #include "platform/AdServiceStandIn.h"
 #include "support/GameFixture.h"
 #include "ui/UIManager.h"
@@ -22,7 +23,12 @@
 namespace bwtest {
 
 class MenuFixture : public GameFixture {
-protected:
+  protected:
+    // The store stays open across boots unless let go; each test starts from an empty one.
+    void TearDown() override {
+        GameFixture::TearDown();
+        engine::PlayerPrefs::Reset();
+    }
     void BootGame() {
         BootAndLoad();
         ui = launcher().GetManager<UIManager>();
@@ -37,19 +43,18 @@ protected:
         // The player character is built elsewhere; the world only needs its object to place.
         auto* pm = launcher().GetManager<PlayerManager>();
         if (!pm->gameObject()->Find("Player")) engine::GameObject::Create("Player", pm->gameObject());
-        Step(3);  // the first skin figure arrives
+        Step(3); // the first skin figure arrives
         log.Clear();
     }
 
     // Opens a window by class and steps until its template has loaded and it is open.
-    template <class T>
-    T* Open() {
+    template <class T> T* Open() {
         ui->OpenWindows(T::kClassName);
         return WaitOpen<T>();
     }
-    template <class T>
-    T* WaitOpen() {
-        for (int i = 0; i < 10 && !IsOpen(T::kClassName); ++i) Step();
+    template <class T> T* WaitOpen() {
+        for (int i = 0; i < 10 && !IsOpen(T::kClassName); ++i)
+            Step();
         T* w = ui->GetWindows<T>();
         EXPECT_TRUE(w && w->isOpening) << T::kClassName << " did not open";
         return w;
@@ -80,7 +85,8 @@ protected:
     }
     int RewardedRequests() const {
         int n = 0;
-        for (auto& c : app->ads()->calls()) n += c.method == "showRewardVideo";
+        for (auto& c : app->ads()->calls())
+            n += c.method == "showRewardVideo";
         return n;
     }
     // A sandbox world saved as quitting it would leave it, with the menu open again.
@@ -105,4 +111,4 @@ protected:
     UI_Menu* menu = nullptr;
 };
 
-}  // namespace bwtest
+} // namespace bwtest

@@ -29,7 +29,8 @@ TEST_F(MenuFixture, LevelsFortyNineAndFiftyStartAndEndInTheirOwnWindowsAndFiftyO
         EXPECT_FALSE(menu->isOpening);
         EXPECT_EQ(Events(), (Names{"LevelEnter_0" + std::to_string(c.level)}));
         map->LevelClear();
-        for (int i = 0; i < 10 && !IsOpen(c.wonWindow); ++i) Step();
+        for (int i = 0; i < 10 && !IsOpen(c.wonWindow); ++i)
+            Step();
         EXPECT_TRUE(IsOpen(c.wonWindow));
         ui->CloseWindows(c.wonWindow);
         if (c.level == 49) game->GameNotStarted();
@@ -65,7 +66,8 @@ TEST_F(MenuFixture, RestartingPastTheLastMapReportsTheOldLevelAndStartsLevelOneW
     Press(restart->reStartButton);
     EXPECT_EQ(Events(), (Names{"LevelEnter_051"}));
     EXPECT_EQ(data->level, 1);
-    for (auto& slot : data->itemDatas) EXPECT_EQ(slot.id, -1);
+    for (auto& slot : data->itemDatas)
+        EXPECT_EQ(slot.id, -1);
     EXPECT_EQ(data->sandBoxItemDatas[0].id, 4) << "the sandbox bag is not the level's";
     EXPECT_TRUE(game->IsProcessing());
     EXPECT_FALSE(restart->isOpening);
@@ -187,4 +189,32 @@ TEST_F(MenuFixture, TheModeSelectionStartsLikeTheMenuAndAlwaysClosesItself) {
     EXPECT_TRUE(menu->skinPopupGO->activeSelf());
 }
 
-}  // namespace
+TEST_F(MenuFixture, TheStartFlagTakesTheMenusOwnPath) {
+    struct Case {
+        const char* start;
+        int level;
+        bool processing, sandbox;
+        const char* window; // open afterwards besides nothing else of note
+    };
+    for (Case c : {Case{"level", 2, true, false, ""}, Case{"level", 51, false, false, "UI_LevelReStartMenu"},
+                   Case{"sandbox", 0, true, true, ""}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.level);
+        AppOptions opts;
+        opts.start = c.start;
+        opts.startLevel = c.level;
+        BootAndLoad(opts);
+        ui = launcher().GetManager<UIManager>();
+        game = launcher().GetService<GameService>();
+        Step(4);
+        EXPECT_EQ(game->IsProcessing(), c.processing);
+        EXPECT_EQ(game->isSandBox, c.sandbox);
+        EXPECT_EQ(IsOpen("UI_Menu"), !c.processing);
+        if (*c.window) {
+            EXPECT_TRUE(IsOpen(c.window));
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace

@@ -25,11 +25,13 @@ std::vector<int32_t> AllSkinsBut(const SkinServices& s, std::vector<int32_t> mis
     return owned;
 }
 
-bool Shown(engine::Button* b) { return b && b->gameObject()->activeSelf(); }
+bool Shown(engine::Button* b) {
+    return b && b->gameObject()->activeSelf();
+}
 
 struct OfferCase {
     const char* name;
-    std::vector<int32_t> missing;  // skins the player lacks
+    std::vector<int32_t> missing; // skins the player lacks
     bool popup, video, gold, wheel;
 };
 
@@ -64,7 +66,10 @@ TEST_F(MenuFixture, TheOfferShowsExactlyTheWaysItsSkinCanBeUnlocked) {
         EXPECT_EQ(Shown(menu->adsUnlockSkinButton), c.video);
         EXPECT_EQ(Shown(menu->goldUnLockButton), c.gold);
         EXPECT_EQ(Shown(menu->toTurntableGetSkinButton), c.wheel);
-        if (c.gold) EXPECT_EQ(menu->goldUnlockCostText->text(), std::to_string(skins->GetSkinGoldUnlockCost(c.missing[0])));
+        if (c.gold) {
+            EXPECT_EQ(menu->goldUnlockCostText->text(),
+                      std::to_string(skins->GetSkinGoldUnlockCost(c.missing[0])));
+        }
     }
 }
 
@@ -78,7 +83,8 @@ TEST_F(MenuFixture, TheOfferedFigureStandsInThePopupAndNeverOutlivesTheMenu) {
     EXPECT_EQ(figure->localPosition().x, 0);
     auto renderers = figure->GetComponentsInChildren<engine::SpriteRenderer>(true);
     ASSERT_FALSE(renderers.empty());
-    for (auto* sr : renderers) EXPECT_EQ(sr->sortingLayerName(), "UI");
+    for (auto* sr : renderers)
+        EXPECT_EQ(sr->sortingLayerName(), "UI");
 
     // Drawn by the interface inside the figure's area, not by the world.
     bwtest::RecordingRenderer r(1280, 720);
@@ -90,7 +96,9 @@ TEST_F(MenuFixture, TheOfferedFigureStandsInThePopupAndNeverOutlivesTheMenu) {
     EXPECT_GE(view->lastDrawn(), 6);
     engine::Rect area = menu->skinViewRoot->GetComponent<engine::RectTransform>()->GetScreenRect();
     for (auto& call : r.calls)
-        if (call.what.rfind("skin", 0) == 0) EXPECT_TRUE(area.Contains(call.dst.Center())) << call.what;
+        if (call.what.rfind("skin", 0) == 0) {
+            EXPECT_TRUE(area.Contains(call.dst.Center())) << call.what;
+        }
 
     // Two offers in a row keep one figure: the one of the second.
     menu->OpenSkinPopup();
@@ -115,7 +123,8 @@ TEST_F(MenuFixture, UnlockingKeepsTheOfferOpenWithItsWearButtonAndWearingHidesIt
         int32_t gold;
         std::vector<std::string> events;
     };
-    for (const Case& c : {Case{"video", 4, 0, {"AD_UnlockSkin_Click_4", "AD_UnlockSkin_4"}}, Case{"gold", 5, 400, {}}}) {
+    for (const Case& c :
+         {Case{"video", 4, 0, {"AD_UnlockSkin_Click_4", "AD_UnlockSkin_4"}}, Case{"gold", 5, 400, {}}}) {
         SCOPED_TRACE(c.name);
         data->hasSkins = AllSkinsBut(*skins, {c.skin});
         data->currentSkin = 0;
@@ -128,7 +137,8 @@ TEST_F(MenuFixture, UnlockingKeepsTheOfferOpenWithItsWearButtonAndWearingHidesIt
         EXPECT_EQ(Events(), c.events);
         EXPECT_TRUE(menu->skinPopupGO->activeSelf());
         EXPECT_TRUE(Shown(menu->selectSkinButton));
-        EXPECT_FALSE(Shown(menu->adsUnlockSkinButton) || Shown(menu->goldUnLockButton) || Shown(menu->toTurntableGetSkinButton));
+        EXPECT_FALSE(Shown(menu->adsUnlockSkinButton) || Shown(menu->goldUnLockButton) ||
+                     Shown(menu->toTurntableGetSkinButton));
         if (c.gold) {
             EXPECT_EQ(data->gold, c.gold - 350);
             EXPECT_EQ(menu->goldText->text(), std::to_string(c.gold - 350));
@@ -202,7 +212,7 @@ TEST_F(MenuFixture, TheDragonFliesFiveSecondsAfterOpeningThenEveryFifteenUntilTh
     EXPECT_EQ(starts[1], 20);
 
     ui->CloseWindows("UI_Menu");
-    StepSeconds(10);  // the fly-past under way ends
+    StepSeconds(10); // the fly-past under way ends
     ASSERT_FALSE(bg->DragonFlying());
     for (int s = 0; s < 40; ++s) {
         StepSeconds(1);
@@ -210,4 +220,4 @@ TEST_F(MenuFixture, TheDragonFliesFiveSecondsAfterOpeningThenEveryFifteenUntilTh
     }
 }
 
-}  // namespace
+} // namespace

@@ -43,8 +43,12 @@ struct Results : MenuFixture {
         game->GameFinished(false);
         return WaitOpen<UI_Rebirth>();
     }
-    void WaitForButtons() { StepSeconds(bms->bmsConfig.wxButtomMT / 1000.0f + UIResultWindow::kJumpSeconds + 0.1f); }
-    static engine::Vec2 At(engine::Button* b) { return b->gameObject()->GetComponent<engine::RectTransform>()->GetLocalPosition(); }
+    void WaitForButtons() {
+        StepSeconds(bms->bmsConfig.wxButtomMT / 1000.0f + UIResultWindow::kJumpSeconds + 0.1f);
+    }
+    static engine::Vec2 At(engine::Button* b) {
+        return b->gameObject()->GetComponent<engine::RectTransform>()->GetLocalPosition();
+    }
 };
 
 TEST_F(Results, NextLevelPaysTheRewardDoubledWhenAskedEvenIfTheVideoFails) {
@@ -53,16 +57,36 @@ TEST_F(Results, NextLevelPaysTheRewardDoubledWhenAskedEvenIfTheVideoFails) {
         const char* name;
         bool toggle;
         AdStandInAnswer answer;
-        int reward;  // -1: the table's
+        int reward; // -1: the table's
         int factor;
         Names events;
     };
     const Case cases[] = {
-        {"single", false, AdStandInAnswer::Success, -1, 1, {"AD_LevelCompente_005", "LevelCompente_005", "LevelEnter_006"}},
-        {"double, video watched", true, AdStandInAnswer::Success, -1, 2, {"AD_LeveVideo1Gate_005", "LevelCompente_005", "LevelEnter_006"}},
+        {"single",
+         false,
+         AdStandInAnswer::Success,
+         -1,
+         1,
+         {"AD_LevelCompente_005", "LevelCompente_005", "LevelEnter_006"}},
+        {"double, video watched",
+         true,
+         AdStandInAnswer::Success,
+         -1,
+         2,
+         {"AD_LeveVideo1Gate_005", "LevelCompente_005", "LevelEnter_006"}},
         {"double, video failed", true, AdStandInAnswer::Fail, -1, 2, {"LevelCompente_005", "LevelEnter_006"}},
-        {"nothing to pay, single", false, AdStandInAnswer::Success, 0, 1, {"AD_LevelCompente_005", "LevelCompente_005", "LevelEnter_006"}},
-        {"nothing to pay, double", true, AdStandInAnswer::Success, 0, 2, {"AD_LeveVideo1Gate_005", "LevelCompente_005", "LevelEnter_006"}},
+        {"nothing to pay, single",
+         false,
+         AdStandInAnswer::Success,
+         0,
+         1,
+         {"AD_LevelCompente_005", "LevelCompente_005", "LevelEnter_006"}},
+        {"nothing to pay, double",
+         true,
+         AdStandInAnswer::Success,
+         0,
+         2,
+         {"AD_LeveVideo1Gate_005", "LevelCompente_005", "LevelEnter_006"}},
     };
     const int tableReward = user->GetLevelReward(5);
     ASSERT_GT(tableReward, 0);
@@ -96,7 +120,7 @@ TEST_F(Results, TheButtonsWaitDisabledThenJumpUpByTheRemoteDelay) {
     struct Case {
         int nativeAd;
         int wxButtomMT;
-        float waitSeconds;  // until the buttons are usable
+        float waitSeconds; // until the buttons are usable
     };
     for (Case c : {Case{1, 2500, 2.5f}, Case{1, 1000, 1.0f}, Case{0, 2500, 0.0f}}) {
         SCOPED_TRACE(testing::Message() << "nativeAd " << c.nativeAd << ", wxButtomMT " << c.wxButtomMT);
@@ -108,7 +132,8 @@ TEST_F(Results, TheButtonsWaitDisabledThenJumpUpByTheRemoteDelay) {
             engine::Button* b;
             engine::Vec2 scene;
         };
-        for (Jump j : {Jump{won->reSetButton, won->reSetButtonPosition}, Jump{won->toSandBoxButton, won->toSandBoxButtonPosition}}) {
+        for (Jump j : {Jump{won->reSetButton, won->reSetButtonPosition},
+                       Jump{won->toSandBoxButton, won->toSandBoxButtonPosition}}) {
             if (c.waitSeconds > 0) {
                 EXPECT_FALSE(j.b->interactable());
                 EXPECT_EQ(At(j.b).y, j.scene.y);
@@ -123,7 +148,8 @@ TEST_F(Results, TheButtonsWaitDisabledThenJumpUpByTheRemoteDelay) {
         EXPECT_TRUE(won->reSetButton->interactable());
         EXPECT_TRUE(won->toSandBoxButton->interactable());
         StepSeconds(UIResultWindow::kJumpSeconds);
-        for (Jump j : {Jump{won->reSetButton, won->reSetButtonPosition}, Jump{won->toSandBoxButton, won->toSandBoxButtonPosition}}) {
+        for (Jump j : {Jump{won->reSetButton, won->reSetButtonPosition},
+                       Jump{won->toSandBoxButton, won->toSandBoxButtonPosition}}) {
             EXPECT_NEAR(At(j.b).y, j.scene.y + 330, 0.01);
             EXPECT_NEAR(At(j.b).x, j.scene.x, 0.01);
         }
@@ -192,7 +218,8 @@ TEST_F(Results, TheReviveCountdownShowsFiveToZeroAndGivesUpOnTheSixthTick) {
         StepSeconds(1);
         shown.push_back(revive->cancelText->text());
     }
-    EXPECT_EQ(shown, (Names{"No thanks (5)", "No thanks (4)", "No thanks (3)", "No thanks (2)", "No thanks (1)", "No thanks (0)"}));
+    EXPECT_EQ(shown, (Names{"No thanks (5)", "No thanks (4)", "No thanks (3)", "No thanks (2)",
+                            "No thanks (1)", "No thanks (0)"}));
     EXPECT_TRUE(revive->isOpening);
     StepSeconds(1);
     EXPECT_EQ(revive->cancelText->text(), "No thanks (-1)");
@@ -246,8 +273,10 @@ TEST_F(Results, PauseFreezesScaledTimeAndQuittingSavesOnlyASandboxWorld) {
     };
     for (Case c : {Case{false}, Case{true}}) {
         SCOPED_TRACE(c.sandbox ? "sandbox" : "level");
-        if (c.sandbox) menu->StartSandBox();
-        else menu->StartGame();
+        if (c.sandbox)
+            menu->StartSandBox();
+        else
+            menu->StartGame();
         Step(2);
         ASSERT_FALSE(maps->HasMapData());
         StepSeconds(2.5f);
@@ -273,4 +302,4 @@ TEST_F(Results, PauseFreezesScaledTimeAndQuittingSavesOnlyASandboxWorld) {
     }
 }
 
-}  // namespace
+} // namespace
