@@ -30,17 +30,17 @@
 #include "engine/ui/UiRef.h"
 #include "engine/util/Log.h"
 #include "ui/UIManager.h"
+#include "ui/UI_CompositeItem.h"
 #include "ui/UI_GameProcessing.h"
 #include "ui/UI_ItemListItem.h"
 #include "ui/UI_Packer.h"
-#include "ui/UI_CompositeItem.h"
 
 namespace {
 
 // Finger phases queued for the coming frames: each frame's entries are fed at the end of the frame
 // before, so they are the input of that frame.
 class ScriptedFingers : public engine::EngineModule {
-public:
+  public:
     struct Feed {
         int finger;
         engine::TouchPhase phase;
@@ -54,9 +54,11 @@ public:
     int FreeFinger(const engine::Input& input) const {
         for (int id = 0;; ++id) {
             bool used = false;
-            for (const engine::Touch& t : input.touches()) used = used || t.fingerId == id;
+            for (const engine::Touch& t : input.touches())
+                used = used || t.fingerId == id;
             for (const auto& frame : frames_)
-                for (const Feed& f : frame) used = used || f.finger == id;
+                for (const Feed& f : frame)
+                    used = used || f.finger == id;
             if (!used) return id;
         }
     }
@@ -67,11 +69,12 @@ public:
     void EndOfFrame() override {
         if (frames_.empty()) return;
         engine::Input& input = engine::Engine::Get().input;
-        for (const Feed& f : frames_.front()) input.FeedTouch(f.finger, f.phase, f.at);
+        for (const Feed& f : frames_.front())
+            input.FeedTouch(f.finger, f.phase, f.at);
         frames_.pop_front();
     }
 
-private:
+  private:
     std::deque<std::vector<Feed>> frames_;
 };
 
@@ -85,15 +88,15 @@ UIManager* Windows() {
 }
 
 // The screen centre of a control named "WINDOW/CONTROL" or "NAME"; false (logged) when it is not on screen.
-bool ControlCentre(const std::string& spec, engine::Vec2& at, engine::GameObject** found = nullptr) {
+bool ControlCentre(const std::string& path, engine::Vec2& at, engine::GameObject** found = nullptr) {
     engine::GameObject* target = nullptr;
-    auto slash = spec.find('/');
+    auto slash = path.find('/');
     if (slash != std::string::npos) {
-        std::string window = spec.substr(0, slash), control = spec.substr(slash + 1);
+        std::string window = path.substr(0, slash), control = path.substr(slash + 1);
         UIManager* m = Windows();
         UIBase* w = m ? m->GetWindows(window) : nullptr;
         if (!w || !w->isOpening) {
-            engine::Log::Error("{}: the window {} is not open", spec, window);
+            engine::Log::Error("{}: the window {} is not open", path, window);
             return false;
         }
         // Each part of the path is a child path or a name anywhere below the part before it.
@@ -106,17 +109,17 @@ bool ControlCentre(const std::string& spec, engine::Vec2& at, engine::GameObject
         }
     } else if (auto* ui = engine::UiModule::Get()) {
         ui->Walk([&](engine::GameObject& o, const engine::UiFrame& f) {
-            if (o.name() == spec && ScreenRect().Contains(f.ScreenBounds().Center())) target = &o;
+            if (o.name() == path && ScreenRect().Contains(f.ScreenBounds().Center())) target = &o;
         });
     }
     auto* rt = target ? target->GetComponent<engine::RectTransform>() : nullptr;
     if (!rt || !target->activeInHierarchy()) {
-        engine::Log::Error("{}: no visible control of that name", spec);
+        engine::Log::Error("{}: no visible control of that name", path);
         return false;
     }
     at = rt->GetScreenRect().Center();
     if (!ScreenRect().Contains(at)) {
-        engine::Log::Error("{}: the control is off the screen", spec);
+        engine::Log::Error("{}: the control is off the screen", path);
         return false;
     }
     if (found) *found = target;
@@ -132,7 +135,8 @@ bool Press(const std::vector<std::string>& args) {
     if (auto* ui = engine::UiModule::Get()) {
         engine::GameObject* hit = ui->events().RaycastTopmost(at);
         if (hit != target && !(hit && hit->IsChildOf(target)))
-            engine::Log::Error("press {}: covered by '{}'", args[0], hit ? hit->name() : std::string("nothing"));
+            engine::Log::Error("press {}: covered by '{}'", args[0],
+                               hit ? hit->name() : std::string("nothing"));
     }
     ScriptedFingers& fingers = ScriptedFingers::Of(e);
     int id = fingers.FreeFinger(e.input);
@@ -154,9 +158,10 @@ bool Drag(const std::vector<std::string>& args) {
     return true;
 }
 
-bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
-template <class T>
-bool Shown(const T* c) {
+bool Shown(const engine::GameObject* o) {
+    return o && o->activeInHierarchy();
+}
+template <class T> bool Shown(const T* c) {
     return c && Shown(c->gameObject());
 }
 
@@ -179,7 +184,9 @@ nlohmann::json HudSection() {
         j["hud"] = nullptr;
         return j;
     }
-    auto text = [](const engine::Text* t) { return t && Shown(t) ? nlohmann::json(t->text()) : nlohmann::json(nullptr); };
+    auto text = [](const engine::Text* t) {
+        return t && Shown(t) ? nlohmann::json(t->text()) : nlohmann::json(nullptr);
+    };
     j["hud"] = {{"open", hud->isOpening},
                 {"hotbar", SlotsJson(hud->items)},
                 {"joystickHeld", hud->isTouchDown},
@@ -204,12 +211,13 @@ nlohmann::json HudSection() {
                 recipes.push_back({{"id", row->compositeConfig.ID},
                                    {"craftable", row->clickButton && row->clickButton->interactable()},
                                    {"countText", row->resultCountText ? row->resultCountText->text() : ""}});
-        j["packer"] = {{"open", packer->isOpening}, {"dragging", packer->isTouchItemDown}, {"recipes", recipes}};
+        j["packer"] = {
+            {"open", packer->isOpening}, {"dragging", packer->isTouchItemDown}, {"recipes", recipes}};
     }
     return j;
 }
 
-}  // namespace
+} // namespace
 
 // Called once the engine exists, before the start scene is built. The interface module is installed
 // first so that its own plain "press" is replaced by this one, not the other way round.

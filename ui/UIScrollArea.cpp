@@ -30,7 +30,9 @@ float UIScrollArea::MaxOffset() const {
     return std::max(0.0f, content_->size().y - self->size().y);
 }
 
-float UIScrollArea::ScrollOffset() const { return content_ ? content_->anchoredPosition.y : 0; }
+float UIScrollArea::ScrollOffset() const {
+    return content_ ? content_->anchoredPosition.y : 0;
+}
 
 void UIScrollArea::ScrollTo(float offset) {
     if (!content_) return;

@@ -16,7 +16,7 @@ class RectTransform;
 }
 
 class UIScrollArea : public engine::PointerTarget {
-public:
+  public:
     BW_COMPONENT(UIScrollArea)
     UIScrollArea() { SetTicks(kUpdate); }
     void Deserialize(const nlohmann::json& j) override;
@@ -34,7 +34,7 @@ public:
 
     float wheelStep = 120;
 
-private:
+  private:
     std::string contentPath_ = "Content";
     engine::RectTransform* content_ = nullptr;
 };

@@ -25,12 +25,11 @@ engine::GameObject* Child(engine::GameObject* self, const char* name) {
     if (!o) engine::Log::Error("{}: the craft row has no '{}'", self->name(), name);
     return o;
 }
-template <class T>
-T* ChildComponent(engine::GameObject* self, const char* name) {
+template <class T> T* ChildComponent(engine::GameObject* self, const char* name) {
     engine::GameObject* o = Child(self, name);
     return o ? o->GetComponent<T>() : nullptr;
 }
-}  // namespace
+} // namespace
 
 void UI_CompositeItem::Init(const ItemCompositeConfig& config) {
     if (auto* l = GameLanuncher::Ins()) {
@@ -71,8 +70,9 @@ void UI_CompositeItem::OnUpdate(const ItemCompositeConfig& config) {
     if (IsAvailable() && userDataService) {
         // Only the first stack of the ingredient counts; later stacks are not added to it.
         const auto& inventory = userDataService->CurrentModeItemData();
-        auto first = std::find_if(inventory.begin(), inventory.end(),
-                                  [&](const ItemData& d) { return d.HasData() && d.id == config.NeedItemID; });
+        auto first = std::find_if(inventory.begin(), inventory.end(), [&](const ItemData& d) {
+            return d.HasData() && d.id == config.NeedItemID;
+        });
         if (first != inventory.end() && config.NeedCount > 0 && first->count >= config.NeedCount) {
             craftable = true;
             countLabel = "x" + std::to_string(first->count / config.NeedCount);
@@ -88,15 +88,18 @@ void UI_CompositeItem::OnUpdate(const ItemCompositeConfig& config) {
 
 void UI_CompositeItem::UpdateADSButtonState() {
     bool unlocked = IsUnlocked();
-    if (adsUnlockButton) adsUnlockButton->gameObject()->SetActive(compositeConfig.ADSUnlock == 1 && !unlocked);
-    if (goldUnlockButton) goldUnlockButton->gameObject()->SetActive(!unlocked && compositeConfig.GoldUnlockCost > 0);
+    if (adsUnlockButton)
+        adsUnlockButton->gameObject()->SetActive(compositeConfig.ADSUnlock == 1 && !unlocked);
+    if (goldUnlockButton)
+        goldUnlockButton->gameObject()->SetActive(!unlocked && compositeConfig.GoldUnlockCost > 0);
 }
 
 void UI_CompositeItem::OnClickComposite() {
     if (!userDataService) return;
     const auto& inventory = userDataService->CurrentModeItemData();
-    bool held = std::any_of(inventory.begin(), inventory.end(),
-                            [&](const ItemData& d) { return d.HasData() && d.id == compositeConfig.NeedItemID; });
+    bool held = std::any_of(inventory.begin(), inventory.end(), [&](const ItemData& d) {
+        return d.HasData() && d.id == compositeConfig.NeedItemID;
+    });
     if (!held) return;
     // The result first: a result missing from the item table takes nothing.
     if (userDataService->AddItem(compositeConfig.ResultID, compositeConfig.ResultCount))
@@ -120,7 +123,8 @@ void UI_CompositeItem::ADSUnlockBlock() {
 }
 
 void UI_CompositeItem::UnlockBlock() {
-    if (SDKManager* sdk = SDKManager::Ins()) sdk->GAEvent("AD_UnlockBlock_" + std::to_string(compositeConfig.ResultID));
+    if (SDKManager* sdk = SDKManager::Ins())
+        sdk->GAEvent("AD_UnlockBlock_" + std::to_string(compositeConfig.ResultID));
     ApplyUnlock();
 }
 

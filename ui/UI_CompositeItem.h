@@ -13,14 +13,14 @@ namespace engine {
 class Button;
 class Image;
 class Text;
-}  // namespace engine
+} // namespace engine
 class UIManager;
 class ItemService;
 class UserDataService;
 struct UserData;
 
 class UI_CompositeItem : public engine::Component {
-public:
+  public:
     BW_COMPONENT(UI_CompositeItem)
     engine::Button* clickButton = nullptr;
     engine::Button* adsUnlockButton = nullptr;
@@ -49,6 +49,6 @@ public:
     void UnlockBlock();
     void GoldUnlockBlock();
 
-private:
+  private:
     void ApplyUnlock();
 };

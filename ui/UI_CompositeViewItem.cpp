@@ -13,14 +13,13 @@
 BW_REGISTER_COMPONENT(UI_CompositeViewItem);
 
 namespace {
-template <class T>
-T* Child(engine::GameObject* self, const char* name) {
+template <class T> T* Child(engine::GameObject* self, const char* name) {
     engine::GameObject* o = self->FindDeep(name);
     T* c = o ? o->GetComponent<T>() : nullptr;
     if (!c) engine::Log::Error("{}: the recipe line has no '{}'", self->name(), name);
     return c;
 }
-}  // namespace
+} // namespace
 
 void UI_CompositeViewItem::Init(const ItemCompositeConfig& config) {
     if (auto* l = GameLanuncher::Ins()) itemService = l->GetService<ItemService>();

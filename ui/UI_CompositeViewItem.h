@@ -10,11 +10,11 @@
 namespace engine {
 class Image;
 class Text;
-}  // namespace engine
+} // namespace engine
 class ItemService;
 
 class UI_CompositeViewItem : public engine::Component {
-public:
+  public:
     BW_COMPONENT(UI_CompositeViewItem)
     engine::Image* resultIcon = nullptr;
     engine::Text* resultCountText = nullptr;

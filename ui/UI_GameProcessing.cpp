@@ -36,9 +36,13 @@ BW_REGISTER_COMPONENT(UI_GameProcessing);
 using engine::Vec2;
 
 namespace {
-GlobalEvent& Bus() { return GlobalEvent::Ins(); }
-engine::Vec2 ScreenSize() { return {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)}; }
-}  // namespace
+GlobalEvent& Bus() {
+    return GlobalEvent::Ins();
+}
+engine::Vec2 ScreenSize() {
+    return {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
+}
+} // namespace
 
 void UI_GameProcessing::Deserialize(const nlohmann::json& j) {
     UIBase::Deserialize(j);
@@ -108,7 +112,8 @@ void UI_GameProcessing::Init() {
     bind(sandBoxTipsButton, [this] { CloseSandBoxTips(); });
     bind(levelTreasureButton, [this] { OpenLevelTreasureMenu(); });
     if (playerInputField)
-        playerInputField->onEndEdit.AddListener([this](const std::string& t) { PlayerInputOnEndEdit(t); }, life);
+        playerInputField->onEndEdit.AddListener([this](const std::string& t) { PlayerInputOnEndEdit(t); },
+                                                life);
 
     items.clear();
     if (itemRoot) {
@@ -121,20 +126,27 @@ void UI_GameProcessing::Init() {
     }
 
     GlobalEvent& bus = Bus();
-    bus.AddEvent<int32_t>(eGlobalEvent::UI_GameProcessing_UpdateItem, [this](int32_t id) { UpdateItems(id); }, false, life);
-    bus.AddEvent<float>(eGlobalEvent::UI_GameProcessing_UpdatePlayerHPShow, [this](float v) { UpdatePlayerHPShow(v); }, false,
-                        life);
-    bus.AddEvent<bool>(eGlobalEvent::UI_GameProcessing_UpdateSleepButtonActive,
-                       [this](bool on) { UpdateSleepButtonActive(on); }, false, life);
-    bus.AddEvent<bool>(eGlobalEvent::UI_GameProcessing_UpdateIgniteTNTButtonActive,
-                       [this](bool on) { UpdateIgniteTNTButtonActive(on); }, false, life);
-    bus.AddEvent<bool, std::string>(eGlobalEvent::UI_GameProcessing_PlayerInputActive,
-                                    [this](bool on, std::string text) { PlayerInputActive(on, text); }, false, life);
-    bus.AddEvent(eGlobalEvent::UI_GameProcessing_ReStartLevelTreasureCloseTime, [this] { ReStartLevelTreasureCloseTime(); },
-                 life);
+    bus.AddEvent<int32_t>(
+        eGlobalEvent::UI_GameProcessing_UpdateItem, [this](int32_t id) { UpdateItems(id); }, false, life);
+    bus.AddEvent<float>(
+        eGlobalEvent::UI_GameProcessing_UpdatePlayerHPShow, [this](float v) { UpdatePlayerHPShow(v); }, false,
+        life);
+    bus.AddEvent<bool>(
+        eGlobalEvent::UI_GameProcessing_UpdateSleepButtonActive,
+        [this](bool on) { UpdateSleepButtonActive(on); }, false, life);
+    bus.AddEvent<bool>(
+        eGlobalEvent::UI_GameProcessing_UpdateIgniteTNTButtonActive,
+        [this](bool on) { UpdateIgniteTNTButtonActive(on); }, false, life);
+    bus.AddEvent<bool, std::string>(
+        eGlobalEvent::UI_GameProcessing_PlayerInputActive,
+        [this](bool on, std::string text) { PlayerInputActive(on, text); }, false, life);
+    bus.AddEvent(
+        eGlobalEvent::UI_GameProcessing_ReStartLevelTreasureCloseTime,
+        [this] { ReStartLevelTreasureCloseTime(); }, life);
 
     ShowButton(sleepButton, false);
-    if (userDataService) userDataService->SubOnItemListChange([this](const bool&) { UpdateCurrentSelectItem(); }).AddTo(life_);
+    if (userDataService)
+        userDataService->SubOnItemListChange([this](const bool&) { UpdateCurrentSelectItem(); }).AddTo(life_);
 }
 
 void UI_GameProcessing::OnDestroy() {
@@ -162,7 +174,8 @@ void UI_GameProcessing::OnOpen() {
 
     UpdateRandomBlockCountText(mapManager ? mapManager->GetRandomBlockCount() : 0);
     if (mapManager)
-        mapManager->SubLastRandomBlockCount([this](const int32_t& n) { UpdateRandomBlockCountText(n); }).AddTo(comp);
+        mapManager->SubLastRandomBlockCount([this](const int32_t& n) { UpdateRandomBlockCountText(n); })
+            .AddTo(comp);
 
     ShowButton(sandBoxTipsButton, false);
     if (sandBox && userData && !userData->sandBoxGuidComplete) {
@@ -177,7 +190,8 @@ void UI_GameProcessing::OnOpen() {
     UpdateCurrentSelectItem();
 
     engine::Engine::Get()
-        .scheduler.EveryFrame([this] {
+        .scheduler
+        .EveryFrame([this] {
             if (gameService && gameService->IsProcessing()) OnUpdate();
         })
         .AddTo(comp);
@@ -237,8 +251,12 @@ void UI_GameProcessing::SetPlayerInputStop() {
     Bus().ExecutionEvent(eGlobalEvent::PlayerStop);
 }
 
-void UI_GameProcessing::OpenSelf() { OpenWindows(kClassName); }
-void UI_GameProcessing::CloseSelf() { CloseWindows(kClassName); }
+void UI_GameProcessing::OpenSelf() {
+    OpenWindows(kClassName);
+}
+void UI_GameProcessing::CloseSelf() {
+    CloseWindows(kClassName);
+}
 
 void UI_GameProcessing::ShowTips(const std::string& content) {
     if (!tipsText) return;
@@ -254,8 +272,10 @@ void UI_GameProcessing::UpdateItems(int32_t selectID) {
     if (!userDataService) return;
     userDataService->SetCurrentSelectItemID(selectID);
     std::vector<ItemData>& inventory = userDataService->CurrentModeItemData();
-    for (size_t i = 0; i < items.size() && i < inventory.size(); ++i) items[i]->OnUpdate(inventory[i]);
-    const ItemConfig* config = itemService ? itemService->GetItemConfig(userDataService->GetCurrentSelectItemData()) : nullptr;
+    for (size_t i = 0; i < items.size() && i < inventory.size(); ++i)
+        items[i]->OnUpdate(inventory[i]);
+    const ItemConfig* config =
+        itemService ? itemService->GetItemConfig(userDataService->GetCurrentSelectItemData()) : nullptr;
     // Only food that can be used is eaten.
     ShowButton(edibleItemButton, config && config->CanUse == 1 && config->ItemType == 2);
 }
@@ -279,7 +299,8 @@ void UI_GameProcessing::UpdateLevelInfo() {
 }
 
 void UI_GameProcessing::UpdateRandomBlockCountText(int32_t count) {
-    int32_t total = userDataService ? userDataService->GetLevelRandomBlockCount(userDataService->GetLevel()) : 0;
+    int32_t total =
+        userDataService ? userDataService->GetLevelRandomBlockCount(userDataService->GetLevel()) : 0;
     bool sandBox = gameService && gameService->isSandBox;
     if (levelTargetObject) levelTargetObject->SetActive(!sandBox && total > 0);
     if (total > 0 && randomBlockCountText)
@@ -290,9 +311,13 @@ void UI_GameProcessing::UpdatePlayerHPShow(float fraction) {
     if (playerHPImage) playerHPImage->SetFillAmount(fraction);
 }
 
-void UI_GameProcessing::UpdateSleepButtonActive(bool active) { ShowButton(sleepButton, active); }
+void UI_GameProcessing::UpdateSleepButtonActive(bool active) {
+    ShowButton(sleepButton, active);
+}
 
-void UI_GameProcessing::UpdateIgniteTNTButtonActive(bool active) { ShowButton(igniteTNTButton, active); }
+void UI_GameProcessing::UpdateIgniteTNTButtonActive(bool active) {
+    ShowButton(igniteTNTButton, active);
+}
 
 void UI_GameProcessing::PlayerInputActive(bool active, const std::string& content) {
     if (playerInputObject) playerInputObject->SetActive(active);
@@ -310,12 +335,14 @@ void UI_GameProcessing::StartLevelTreasureDelayClose() {
     isInLevelTreasure = false;
     levelTreasureCloseTime = kLevelTreasureSeconds;
     ShowButton(levelTreasureButton, true);
-    if (levelTreasureCloseTimeText) levelTreasureCloseTimeText->SetText(std::to_string(levelTreasureCloseTime));
+    if (levelTreasureCloseTimeText)
+        levelTreasureCloseTimeText->SetText(std::to_string(levelTreasureCloseTime));
     levelTreasureDelayCloseDB.Dispose();
     levelTreasureDelayCloseDB = engine::Engine::Get().scheduler.Interval(1.0f, [this] {
-        if (isInLevelTreasure) return;  // paused while the treasure window is open
+        if (isInLevelTreasure) return; // paused while the treasure window is open
         --levelTreasureCloseTime;
-        if (levelTreasureCloseTimeText) levelTreasureCloseTimeText->SetText(std::to_string(levelTreasureCloseTime));
+        if (levelTreasureCloseTimeText)
+            levelTreasureCloseTimeText->SetText(std::to_string(levelTreasureCloseTime));
         if (levelTreasureCloseTime < 0) {
             ShowButton(levelTreasureButton, false);
             levelTreasureDelayCloseDB.Dispose();
@@ -326,7 +353,8 @@ void UI_GameProcessing::StartLevelTreasureDelayClose() {
 void UI_GameProcessing::ReStartLevelTreasureCloseTime() {
     isInLevelTreasure = false;
     levelTreasureCloseTime = kLevelTreasureSeconds;
-    if (levelTreasureCloseTimeText) levelTreasureCloseTimeText->SetText(std::to_string(levelTreasureCloseTime));
+    if (levelTreasureCloseTimeText)
+        levelTreasureCloseTimeText->SetText(std::to_string(levelTreasureCloseTime));
     bool sandBox = gameService && gameService->isSandBox;
     ShowButton(levelTreasureButton, !sandBox && userDataService &&
                                         !userDataService->GetLevelTreasureState(userDataService->GetLevel()));
@@ -339,11 +367,21 @@ void UI_GameProcessing::OpenLevelTreasureMenu() {
 
 // ---- buttons ---------------------------------------------------------------------------------------
 
-void UI_GameProcessing::PlayerDesiredJump() { Bus().ExecutionEvent(eGlobalEvent::PlayerJump); }
-void UI_GameProcessing::PlayerAttack() { Bus().ExecutionEvent(eGlobalEvent::PlayerAttack); }
-void UI_GameProcessing::IgniteTNT() { Bus().ExecutionEvent(eGlobalEvent::PlayerIgniteTNT); }
-void UI_GameProcessing::PlayerEdibleItem() { Bus().ExecutionEvent(eGlobalEvent::PlayerEdibleItem); }
-void UI_GameProcessing::OpenUIPack() { OpenWindows("UI_Packer"); }
+void UI_GameProcessing::PlayerDesiredJump() {
+    Bus().ExecutionEvent(eGlobalEvent::PlayerJump);
+}
+void UI_GameProcessing::PlayerAttack() {
+    Bus().ExecutionEvent(eGlobalEvent::PlayerAttack);
+}
+void UI_GameProcessing::IgniteTNT() {
+    Bus().ExecutionEvent(eGlobalEvent::PlayerIgniteTNT);
+}
+void UI_GameProcessing::PlayerEdibleItem() {
+    Bus().ExecutionEvent(eGlobalEvent::PlayerEdibleItem);
+}
+void UI_GameProcessing::OpenUIPack() {
+    OpenWindows("UI_Packer");
+}
 
 void UI_GameProcessing::OpenGamePause() {
     // The pause window arrives with the menus; until its template exists the key does nothing.
@@ -354,7 +392,9 @@ void UI_GameProcessing::OpenGamePause() {
     OpenWindows("UI_GamePause");
 }
 
-void UI_GameProcessing::CloseSandBoxTips() { ShowButton(sandBoxTipsButton, false); }
+void UI_GameProcessing::CloseSandBoxTips() {
+    ShowButton(sandBoxTipsButton, false);
+}
 
 void UI_GameProcessing::PlayerInputOnEndEdit(const std::string& text) {
     Bus().ExecutionEvent(eGlobalEvent::PlayerInputContent, std::string(text));
@@ -387,17 +427,19 @@ void UI_GameProcessing::Sleep() {
                            if (life.expired()) return;
                            if (backGroupManager) backGroupManager->SetTime(static_cast<float>(kWakeHour));
                            if (gameService && gameService->isSandBox) {
-                               if (mapService && userDataService) mapService->SavePlayerResetPoint(userDataService->PlayerPosition());
+                               if (mapService && userDataService)
+                                   mapService->SavePlayerResetPoint(userDataService->PlayerPosition());
                                if (mapManager) mapManager->SaveCurrentMap();
                            }
-                           sleepTweener = engine::Engine::Get()
-                                              .tweens.Float(1, 0, 1, [this](float a) { SetSleepMaskAlpha(a); })
-                                              .LinkTo(life);
+                           sleepTweener =
+                               engine::Engine::Get()
+                                   .tweens.Float(1, 0, 1, [this](float a) { SetSleepMaskAlpha(a); })
+                                   .LinkTo(life);
                        });
     sleepDisposable.Dispose();
     sleepDisposable = engine::Engine::Get().scheduler.Delay(2.0f, [this] {
         if (sleepMask) sleepMask->gameObject()->SetActive(false);
-        Bus().ExecutionEvent(eGlobalEvent::PlayerSleep);  // the player gets up
+        Bus().ExecutionEvent(eGlobalEvent::PlayerSleep); // the player gets up
     });
 }
 
@@ -477,7 +519,8 @@ void UI_GameProcessing::UpdateJoystick() {
         bool guiding = userDataService && userDataService->IsGuideIng();
         int step = userData ? userData->guideStep : 0;
         Vec2 offset = UI_Joystick::Target(position, base, baseSize, guiding, step) - base;
-        if (myJoystickThumb) myJoystickThumb->SetLocalPosition(UI_Joystick::KnobOffset(offset, maxJoystickThumbLenght));
+        if (myJoystickThumb)
+            myJoystickThumb->SetLocalPosition(UI_Joystick::KnobOffset(offset, maxJoystickThumbLenght));
         Bus().ExecutionEvent(eGlobalEvent::PlayerMove, UI_Joystick::Direction(offset));
     } else if (myJoystickThumb && myJoystickThumb->GetLocalPosition() != Vec2{}) {
         myJoystickThumb->SetLocalPosition({0, 0});
@@ -494,12 +537,13 @@ void UI_GameProcessing::SelectSlot(int32_t slot) {
 void UI_GameProcessing::HandleDesktopKeys() {
     const engine::Input& input = engine::Engine::Get().input;
     auto* ui = engine::UiModule::Get();
-    if (ui && ui->events().IsEditingText()) return;  // typing on a sign
+    if (ui && ui->events().IsEditingText()) return; // typing on a sign
     UIBase* packer = uIManager ? uIManager->GetWindows("UI_Packer") : nullptr;
     bool packerOpen = packer && packer->isOpening;
 
-    static const engine::Key kSlotKeys[] = {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3, engine::Key::Num4,
-                                            engine::Key::Num5, engine::Key::Num6, engine::Key::Num7};
+    static const engine::Key kSlotKeys[] = {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3,
+                                            engine::Key::Num4, engine::Key::Num5, engine::Key::Num6,
+                                            engine::Key::Num7};
     int32_t slots = static_cast<int32_t>(items.size());
     for (int32_t i = 0; i < 7 && i < slots; ++i)
         if (input.GetKeyDown(kSlotKeys[i])) SelectSlot(i);
@@ -509,12 +553,16 @@ void UI_GameProcessing::HandleDesktopKeys() {
         SelectSlot(((userData->curSelectItemID + step) % slots + slots) % slots);
     }
     if (input.GetKeyDown(engine::Key::E) || input.GetKeyDown(engine::Key::Tab)) {
-        if (packerOpen) CloseWindows("UI_Packer");
-        else OpenUIPack();
+        if (packerOpen)
+            CloseWindows("UI_Packer");
+        else
+            OpenUIPack();
     }
     if (input.GetKeyDown(engine::Key::Escape)) {
-        if (packerOpen) CloseWindows("UI_Packer");
-        else OpenGamePause();
+        if (packerOpen)
+            CloseWindows("UI_Packer");
+        else
+            OpenGamePause();
     }
     if (!packerOpen && (input.GetKeyDown(engine::Key::F) || input.GetMouseButtonDown(1))) PlayerAttack();
 }

@@ -33,7 +33,7 @@ class Image;
 class InputField;
 class RectTransform;
 class Text;
-}  // namespace engine
+} // namespace engine
 class UI_ItemListItem;
 class UIPointerHandler;
 class MapService;
@@ -48,7 +48,7 @@ class BackGroupManager;
 class BMSService;
 
 class UI_GameProcessing : public UIBase {
-public:
+  public:
     BW_CLASS_NAME(UI_GameProcessing)
     void Deserialize(const nlohmann::json& j) override;
     void Init() override;
@@ -159,7 +159,7 @@ public:
     engine::Vec2 JoystickBasePosition() const;
     engine::Vec2 ScreenToCanvas(engine::Vec2 screen) const;
 
-private:
+  private:
     void Sleep();
     void SetSleepMaskAlpha(float a);
     void UpdateJoystick();
@@ -168,5 +168,5 @@ private:
     void ShowButton(engine::Button* b, bool on);
     std::string Localized(int32_t id, const std::string& fallback) const;
 
-    engine::SubscriptionGroup life_;  // bound in Init, for the life of this instance
+    engine::SubscriptionGroup life_; // bound in Init, for the life of this instance
 };

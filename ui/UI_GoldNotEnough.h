@@ -5,7 +5,7 @@
 #include "ui/UIBase.h"
 
 class UI_GoldNotEnough : public UIBase {
-public:
+  public:
     BW_CLASS_NAME(UI_GoldNotEnough)
     void OnOpen() override;
     void OnDestroy() override;

@@ -33,11 +33,14 @@ void UI_ItemListItem::Init(int32_t slotId) {
     engine::GameObject* countObject = self->FindDeep("countText");
     countText = countObject ? countObject->GetComponent<engine::Text>() : nullptr;
     if (!itemButton || !icon || !countText)
-        engine::Log::Error("UI_ItemListItem {}: the slot template lacks its button, icon or countText", self->name());
+        engine::Log::Error("UI_ItemListItem {}: the slot template lacks its button, icon or countText",
+                           self->name());
     if (itemButton) itemButton->onClick.AddListener([this] { SelectThisItem(); }, Life());
 }
 
-std::string UI_ItemListItem::CountLabel(int32_t count) { return count < 2 ? std::string() : std::to_string(count); }
+std::string UI_ItemListItem::CountLabel(int32_t count) {
+    return count < 2 ? std::string() : std::to_string(count);
+}
 
 bool UI_ItemListItem::ShowItemSprite(engine::Image* image, const ItemService* items, const ItemData& data) {
     if (!image) return false;

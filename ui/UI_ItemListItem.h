@@ -17,12 +17,12 @@ class Button;
 class GameObject;
 class Image;
 class Text;
-}  // namespace engine
+} // namespace engine
 class ItemService;
 class UserDataService;
 
 class UI_ItemListItem : public engine::Component {
-public:
+  public:
     BW_COMPONENT(UI_ItemListItem)
     void Deserialize(const nlohmann::json& j) override;
 

@@ -12,12 +12,13 @@ struct UI_Joystick {
     // Screen pixels to canvas units: x × canvas width ÷ screen width, y × canvas height ÷ screen height.
     static engine::Vec2 ToCanvas(engine::Vec2 screen, engine::Vec2 canvasSize, engine::Vec2 screenSize);
     // An element's rectangle in canvas units from the lower-left corner, wherever its anchors are.
-    static engine::Rect CanvasRect(const engine::RectTransform& rt, engine::Vec2 canvasSize, engine::Vec2 screenSize);
+    static engine::Rect CanvasRect(const engine::RectTransform& rt, engine::Vec2 canvasSize,
+                                   engine::Vec2 screenSize);
 
     // The point the stick is pulled to: the finger, or while the tutorial runs a fixed point to the
     // right of the base (up and right at the climbing step).
-    static engine::Vec2 Target(engine::Vec2 finger, engine::Vec2 basePosition, engine::Vec2 baseSize, bool guiding,
-                               int guideStep);
+    static engine::Vec2 Target(engine::Vec2 finger, engine::Vec2 basePosition, engine::Vec2 baseSize,
+                               bool guiding, int guideStep);
     static constexpr int kClimbGuideStep = 10;
 
     // The knob's offset from the base: the pull, shortened to at most maxLength.

@@ -66,7 +66,7 @@ void UI_Packer::Init() {
     workbenchTitle_ = FindInWindow("workbenchTitle");
     handRecipesHint_ = FindInWindow("handRecipesHint");
     if (touchItemIcon) {
-        touchItemIcon->raycastTarget = false;  // the dragged icon must never hide the slot below it
+        touchItemIcon->raycastTarget = false; // the dragged icon must never hide the slot below it
         if (auto* rt = touchItemIcon->gameObject()->GetComponent<engine::RectTransform>())
             rt->SetAnchoredPosition({touchItemIconIdlePosition.x, touchItemIconIdlePosition.y});
     }
@@ -91,10 +91,12 @@ void UI_Packer::Init() {
     compositeViewItemTemplate = assets.LoadTemplateNow(viewTemplateKey_);
     compositeItemTemplate = assets.LoadTemplateNow(itemTemplateKey_);
     if (!compositeViewItemTemplate || !compositeItemTemplate)
-        engine::Log::Error("UI_Packer: recipe row templates '{}' / '{}' are missing", viewTemplateKey_, itemTemplateKey_);
+        engine::Log::Error("UI_Packer: recipe row templates '{}' / '{}' are missing", viewTemplateKey_,
+                           itemTemplateKey_);
     compositeViewItems.clear();
     compositeItems.clear();
-    if (itemService && compositeViewItemTemplate && compositeItemTemplate && compositeViewRoot && compositeItemRoot) {
+    if (itemService && compositeViewItemTemplate && compositeItemTemplate && compositeViewRoot &&
+        compositeItemRoot) {
         int index = 0;
         for (const ItemCompositeConfig& recipe : itemService->itemCompositesConfigs) {
             engine::GameObject* line = compositeViewItemTemplate->Instantiate(compositeViewRoot);
@@ -120,8 +122,10 @@ void UI_Packer::Init() {
     if (closeCornerButton_) closeCornerButton_->onClick.AddListener([this] { CloseSelf(); }, life);
     if (gift_0_Button) gift_0_Button->onClick.AddListener([this] { OpenGiftMenu(0); }, life);
     if (gift_1_Button) gift_1_Button->onClick.AddListener([this] { OpenGiftMenu(1); }, life);
-    GlobalEvent::Ins().AddEvent(eGlobalEvent::UI_Packer_UpdateItems, [this] { UpdateItems(); }, life);
-    GlobalEvent::Ins().AddEvent(eGlobalEvent::UI_Packer_UpdateGiftButtonState, [this] { UpdateGiftButtonState(); }, life);
+    GlobalEvent::Ins().AddEvent(
+        eGlobalEvent::UI_Packer_UpdateItems, [this] { UpdateItems(); }, life);
+    GlobalEvent::Ins().AddEvent(
+        eGlobalEvent::UI_Packer_UpdateGiftButtonState, [this] { UpdateGiftButtonState(); }, life);
     if (gameService)
         gameService
             ->SubOnGameStateChange([this](const eGameState& s) {
@@ -159,10 +163,12 @@ void UI_Packer::OnClose() {
     UIBase::OnClose();
     EndDrag();
     if (bMSService) bMSService->PackerCloseShowRawScreen(isInit);
-    isInit = false;  // only the first closing of this instance counts as the start
+    isInit = false; // only the first closing of this instance counts as the start
 }
 
-void UI_Packer::CloseSelf() { CloseWindows(kClassName); }
+void UI_Packer::CloseSelf() {
+    CloseWindows(kClassName);
+}
 
 void UI_Packer::SetLayoutsEnabled(bool on) {
     for (engine::GameObject* root : {pakcerItemRoot, listItemRoot})
@@ -172,8 +178,12 @@ void UI_Packer::SetLayoutsEnabled(bool on) {
 
 void UI_Packer::UpdateGiftButtonState() {
     bool sandBox = gameService && gameService->isSandBox;
-    if (gift_0_Button) gift_0_Button->gameObject()->SetActive(sandBox && userDataService && userDataService->GetGiftState(0));
-    if (gift_1_Button) gift_1_Button->gameObject()->SetActive(sandBox && userDataService && userDataService->GetGiftState(1));
+    if (gift_0_Button)
+        gift_0_Button->gameObject()->SetActive(sandBox && userDataService &&
+                                               userDataService->GetGiftState(0));
+    if (gift_1_Button)
+        gift_1_Button->gameObject()->SetActive(sandBox && userDataService &&
+                                               userDataService->GetGiftState(1));
 }
 
 void UI_Packer::OpenGiftMenu(int32_t giftType) {
@@ -206,7 +216,8 @@ void UI_Packer::UpdateItems() {
         size_t entry = k + static_cast<size_t>(rowCount);
         if (entry < inventory.size()) packerItems[k]->OnUpdate(inventory[entry]);
     }
-    for (size_t i = 0; i < itemList.size() && i < inventory.size(); ++i) itemList[i]->OnUpdate(inventory[i]);
+    for (size_t i = 0; i < itemList.size() && i < inventory.size(); ++i)
+        itemList[i]->OnUpdate(inventory[i]);
 
     tempCompositeConfig = ShownRecipes();
     int visible = 0;
@@ -225,9 +236,10 @@ void UI_Packer::UpdateItems() {
     if (workbenchTitle_) workbenchTitle_->SetActive(atWorkbench);
     if (handRecipesHint_) handRecipesHint_->SetActive(!atWorkbench);
     if (recipeScroll_)
-        recipeScroll_->SetContentHeight(visible > 0 ? static_cast<float>(visible) * (recipeRowHeight_ + recipeRowSpacing_) -
-                                                           recipeRowSpacing_
-                                                     : 0.0f);
+        recipeScroll_->SetContentHeight(
+            visible > 0
+                ? static_cast<float>(visible) * (recipeRowHeight_ + recipeRowSpacing_) - recipeRowSpacing_
+                : 0.0f);
 }
 
 // ---- drag and drop ---------------------------------------------------------------------------------
@@ -263,7 +275,8 @@ void UI_Packer::OnUpdate() {
     if (!ui || !userDataService) return;
     const bool touches = input.touchCount() > 0;
     Vec2 pointer = touches ? input.GetTouch(0).position : input.mousePosition();
-    bool pressed = touches ? input.GetTouch(0).phase == engine::TouchPhase::Began : input.GetMouseButtonDown(0);
+    bool pressed =
+        touches ? input.GetTouch(0).phase == engine::TouchPhase::Began : input.GetMouseButtonDown(0);
     bool released = touches ? (input.GetTouch(0).phase == engine::TouchPhase::Ended ||
                                input.GetTouch(0).phase == engine::TouchPhase::Canceled)
                             : input.GetMouseButtonUp(0);
@@ -273,8 +286,10 @@ void UI_Packer::OnUpdate() {
             touchIconPosition = pointer;
             int32_t index = SlotIndexOf(element);
             const ItemData* held = nullptr;
-            if (auto* p = element->GetComponent<UI_PackerItem>(); p && index >= 0) held = &p->itemData;
-            else if (auto* h = element->GetComponent<UI_ItemListItem>(); h && index >= 0) held = &h->itemData;
+            if (auto* p = element->GetComponent<UI_PackerItem>(); p && index >= 0)
+                held = &p->itemData;
+            else if (auto* h = element->GetComponent<UI_ItemListItem>(); h && index >= 0)
+                held = &h->itemData;
             if (held && held->HasData()) {
                 UI_ItemListItem::ShowItemSprite(touchItemIcon, itemService, *held);
                 isTouchItemDown = true;
@@ -284,7 +299,8 @@ void UI_Packer::OnUpdate() {
     }
 
     if (isTouchItemDown) {
-        if (auto* rt = touchItemIcon ? touchItemIcon->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
+        if (auto* rt =
+                touchItemIcon ? touchItemIcon->gameObject()->GetComponent<engine::RectTransform>() : nullptr)
             rt->SetAnchoredPosition(ScreenToCanvas(pointer));
         touchIconPosition = pointer;
     } else {

@@ -30,7 +30,7 @@ class GridLayoutGroup;
 class Image;
 class ObjectTemplate;
 class RectTransform;
-}  // namespace engine
+} // namespace engine
 class UI_PackerItem;
 class UI_ItemListItem;
 class UI_CompositeViewItem;
@@ -43,7 +43,7 @@ class UserDataService;
 class PlayerManager;
 
 class UI_Packer : public UIBase {
-public:
+  public:
     BW_CLASS_NAME(UI_Packer)
     void Deserialize(const nlohmann::json& j) override;
     void Init() override;
@@ -97,7 +97,7 @@ public:
     // Whether a listed recipe is visible in the current mode.
     bool RecipeVisible(const ItemCompositeConfig& recipe) const;
 
-private:
+  private:
     void SetLayoutsEnabled(bool on);
     void EndDrag();
     engine::Vec2 ScreenToCanvas(engine::Vec2 screen) const;

@@ -20,7 +20,8 @@ void UI_PackerItem::Init(int32_t slotId) {
     engine::GameObject* countObject = self->FindDeep("countText");
     countText = countObject ? countObject->GetComponent<engine::Text>() : nullptr;
     if (!bgObject || !icon || !countText)
-        engine::Log::Error("UI_PackerItem {}: the slot template lacks bgObject, icon or countText", self->name());
+        engine::Log::Error("UI_PackerItem {}: the slot template lacks bgObject, icon or countText",
+                           self->name());
 }
 
 void UI_PackerItem::OnUpdate(const ItemData& data) {

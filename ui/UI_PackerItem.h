@@ -14,11 +14,11 @@ namespace engine {
 class GameObject;
 class Image;
 class Text;
-}  // namespace engine
+} // namespace engine
 class ItemService;
 
 class UI_PackerItem : public engine::Component {
-public:
+  public:
     BW_COMPONENT(UI_PackerItem)
     int32_t id = 0;
     engine::GameObject* bgObject = nullptr;

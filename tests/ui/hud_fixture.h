@@ -22,7 +22,7 @@
 namespace bwtest {
 
 class HudFixture : public GameFixture {
-protected:
+  protected:
     void StartGame(bool sandBox = false) {
         BootAndLoad();
         ui = launcher().GetManager<UIManager>();
@@ -31,7 +31,8 @@ protected:
         bms = launcher().GetService<BMSService>();
         ui->CloseWindows("UI_Menu");
         game->GameProcessing(sandBox);
-        for (int i = 0; i < 10 && !ui->GetWindows<UI_GameProcessing>(); ++i) Step();
+        for (int i = 0; i < 10 && !ui->GetWindows<UI_GameProcessing>(); ++i)
+            Step();
         hud = ui->GetWindows<UI_GameProcessing>();
         ASSERT_NE(hud, nullptr) << "the HUD did not load";
         ASSERT_TRUE(hud->isOpening);
@@ -41,18 +42,20 @@ protected:
     void Record() {
         auto& bus = GlobalEvent::Ins();
         for (eGlobalEvent e : {eGlobalEvent::PlayerJump, eGlobalEvent::PlayerStop, eGlobalEvent::PlayerAttack,
-                               eGlobalEvent::PlayerSleep, eGlobalEvent::PlayerEdibleItem, eGlobalEvent::PlayerIgniteTNT,
-                               eGlobalEvent::CheckPlayerWeapon})
+                               eGlobalEvent::PlayerSleep, eGlobalEvent::PlayerEdibleItem,
+                               eGlobalEvent::PlayerIgniteTNT, eGlobalEvent::CheckPlayerWeapon})
             bus.AddEvent(e, [this, e] { ++count[e]; });
         bus.AddEvent<engine::Vec2>(eGlobalEvent::PlayerMove, [this](engine::Vec2 v) {
             ++count[eGlobalEvent::PlayerMove];
             moves.push_back(v);
         });
-        bus.AddEvent<std::string>(eGlobalEvent::PlayerInputContent, [this](std::string s) { written.push_back(s); });
+        bus.AddEvent<std::string>(eGlobalEvent::PlayerInputContent,
+                                  [this](std::string s) { written.push_back(s); });
     }
     UI_Packer* OpenPacker() {
         ui->OpenWindows("UI_Packer");
-        for (int i = 0; i < 10 && !ui->GetWindows<UI_Packer>(); ++i) Step();
+        for (int i = 0; i < 10 && !ui->GetWindows<UI_Packer>(); ++i)
+            Step();
         UI_Packer* p = ui->GetWindows<UI_Packer>();
         EXPECT_TRUE(p && p->isOpening);
         Step();
@@ -87,8 +90,10 @@ protected:
     }
     void SetInventory(const std::vector<ItemData>& first) {
         auto& inv = data->CurrentModeItemData();
-        for (auto& s : inv) s.SetDataEmpty();
-        for (size_t i = 0; i < first.size() && i < inv.size(); ++i) inv[i] = first[i];
+        for (auto& s : inv)
+            s.SetDataEmpty();
+        for (size_t i = 0; i < first.size() && i < inv.size(); ++i)
+            inv[i] = first[i];
     }
 
     UIManager* ui = nullptr;
@@ -101,4 +106,4 @@ protected:
     std::vector<std::string> written;
 };
 
-}  // namespace bwtest
+} // namespace bwtest

@@ -11,10 +11,12 @@ using engine::Vec2;
 
 namespace {
 
-float Length(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+float Length(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 class HudJoystick : public bwtest::HudFixture {
-protected:
+  protected:
     void SetUp() override {
         HudFixture::SetUp();
         StartGame();
@@ -40,7 +42,10 @@ TEST_F(HudJoystick, OnlyANewTouchInTheAreaAndOffEveryControlTakesIt) {
     } cases[] = {
         {"on the base (its images let the touch through)", FromBase({0, 0}), true, 0},
         {"on a control inside the area", At(hud, "jumpButton"), false, 1},
-        {"on the world outside the area", {engine::Screen::width * 0.5f, engine::Screen::height * 0.5f}, false, 0},
+        {"on the world outside the area",
+         {engine::Screen::width * 0.5f, engine::Screen::height * 0.5f},
+         false,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,7 +124,7 @@ TEST_F(HudJoystick, TheTutorialSteersRightAndAtTheClimbStepUpAndRight) {
         Touch(0, TouchPhase::Ended, FromBase({-100, -60}));
         Step();
     }
-    d.isGuideing = false;  // the overlay closed: the finger rules again
+    d.isGuideing = false; // the overlay closed: the finger rules again
     moves.clear();
     Touch(0, TouchPhase::Began, FromBase({-100, 0}));
     ASSERT_FALSE(moves.empty());
@@ -128,13 +133,13 @@ TEST_F(HudJoystick, TheTutorialSteersRightAndAtTheClimbStepUpAndRight) {
 
 TEST_F(HudJoystick, EveryNewFirstTouchIsReportedToTheAdControl) {
     bms->bmsConfig.nativeAd = 1;
-    bms->bmsConfig.nativeAd_numAd = 1000;  // counts without ever reaching an advertisement
+    bms->bmsConfig.nativeAd_numAd = 1000; // counts without ever reaching an advertisement
     bms->native_numad = 0;
-    Tap(At(hud, "pauseButton"));                       // on a control
-    Tap({engine::Screen::width * 0.5f, engine::Screen::height * 0.6f});  // on the world
+    Tap(At(hud, "pauseButton"));                                        // on a control
+    Tap({engine::Screen::width * 0.5f, engine::Screen::height * 0.6f}); // on the world
     EXPECT_EQ(bms->native_numad, 2);
     Touch(0, TouchPhase::Began, FromBase({0, 0}));
-    Touch(1, TouchPhase::Began, FromBase({0, 0}));     // a second finger is not a first touch
+    Touch(1, TouchPhase::Began, FromBase({0, 0})); // a second finger is not a first touch
     EXPECT_EQ(bms->native_numad, 3);
 }
 
@@ -150,4 +155,4 @@ TEST_F(HudJoystick, ClosingTheHudReleasesTheStick) {
     EXPECT_TRUE(moves.empty()) << "no movement once the game has ended";
 }
 
-}  // namespace
+} // namespace

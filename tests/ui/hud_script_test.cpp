@@ -7,7 +7,7 @@
 namespace {
 
 class HudScript : public bwtest::HudFixture {
-protected:
+  protected:
     // Runs a script to its end the way the headless runner does; false when a line failed.
     bool Run(const std::string& text) {
         engine::InputScript script;
@@ -62,4 +62,4 @@ TEST_F(HudScript, DragMovesAnItemAndTheSnapshotShowsTheHotbar) {
     EXPECT_EQ(snap["hud"]["levelText"], "Level 1");
 }
 
-}  // namespace
+} // namespace

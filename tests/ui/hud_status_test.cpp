@@ -13,7 +13,7 @@ using engine::Key;
 namespace {
 
 class HudStatus : public bwtest::HudFixture {
-protected:
+  protected:
     void SetUp() override {
         HudFixture::SetUp();
         StartGame();
@@ -25,7 +25,7 @@ protected:
 TEST_F(HudStatus, HotbarShowsCountsFromTwoAndTheEatButtonOnlyForUsableFood) {
     // 301 is food that can be eaten, 12 a log, 100 a sword.
     SetInventory({{301, 1}, {12, 2}, {}, {100, 1}});
-    data->AddItem(12, 0);  // an inventory change refreshes the hotbar
+    data->AddItem(12, 0); // an inventory change refreshes the hotbar
     const auto& slots = hud->items;
     ASSERT_EQ(slots.size(), 7u);
     EXPECT_EQ(slots[0]->countText->text(), "");
@@ -44,7 +44,8 @@ TEST_F(HudStatus, HotbarShowsCountsFromTwoAndTheEatButtonOnlyForUsableFood) {
         EXPECT_EQ(data->GetCurrentSelectID(), c.slot);
         EXPECT_EQ(count[eGlobalEvent::CheckPlayerWeapon], 1);
         EXPECT_EQ(Shown(hud->edibleItemButton), c.eat);
-        for (int i = 0; i < 7; ++i) EXPECT_EQ(slots[i]->frame->activeSelf(), i == c.slot) << "frame of slot " << i;
+        for (int i = 0; i < 7; ++i)
+            EXPECT_EQ(slots[i]->frame->activeSelf(), i == c.slot) << "frame of slot " << i;
     }
     Tap(At(hud, "ItemListItem_0"));
     count.clear();
@@ -71,7 +72,8 @@ TEST_F(HudStatus, TreasureCountdownPausesWhileItsWindowIsOpenAndEndsAfterSixtyOn
 }
 
 TEST_F(HudStatus, SignBoxIsReadOnlyInLevelsAndATapOnTheWorldDismissesIt) {
-    GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::UI_GameProcessing_PlayerInputActive, true, std::string("hello"));
+    GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::UI_GameProcessing_PlayerInputActive, true,
+                                      std::string("hello"));
     ASSERT_TRUE(hud->playerInputObject->activeSelf());
     EXPECT_EQ(hud->playerInputField->text(), "hello");
     EXPECT_TRUE(hud->playerInputField->readOnly);
@@ -84,7 +86,7 @@ TEST_F(HudStatus, DesktopKeysSelectOpenTheBagAndAttack) {
     SetInventory({{12, 3}, {14, 5}, {100, 1}});
     Key(Key::Num3);
     EXPECT_EQ(data->GetCurrentSelectID(), 2);
-    engine().input.FeedMouseWheel(-1);  // down: the next slot
+    engine().input.FeedMouseWheel(-1); // down: the next slot
     Step();
     EXPECT_EQ(data->GetCurrentSelectID(), 3);
     engine().input.FeedMouseWheel(1);
@@ -96,7 +98,8 @@ TEST_F(HudStatus, DesktopKeysSelectOpenTheBagAndAttack) {
     EXPECT_EQ(count[eGlobalEvent::PlayerAttack], 1);
 
     Key(Key::E);
-    for (int i = 0; i < 5; ++i) Step();
+    for (int i = 0; i < 5; ++i)
+        Step();
     auto* packer = ui->GetWindows<UI_Packer>();
     ASSERT_NE(packer, nullptr);
     EXPECT_TRUE(packer->isOpening);
@@ -107,17 +110,20 @@ TEST_F(HudStatus, DesktopKeysSelectOpenTheBagAndAttack) {
     Key(Key::Escape);
     EXPECT_FALSE(packer->isOpening) << "Esc closes the bag before it would pause";
     Key(Key::Escape);
-    for (int i = 0; i < 5; ++i) Step();
+    for (int i = 0; i < 5; ++i)
+        Step();
     UIBase* pause = ui->GetWindows("UI_GamePause");
     ASSERT_NE(pause, nullptr);
     EXPECT_TRUE(pause->isOpening);
 }
 
-}  // namespace
+} // namespace
 
 class HudSandbox : public bwtest::HudFixture {
-protected:
-    std::string HudTips() { return hud->tipsText->gameObject()->activeInHierarchy() ? hud->tipsText->text() : "(hidden)"; }
+  protected:
+    std::string HudTips() {
+        return hud->tipsText->gameObject()->activeInHierarchy() ? hud->tipsText->text() : "(hidden)";
+    }
     bool Shown(engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
 };
 
@@ -148,7 +154,7 @@ TEST_F(HudSandbox, SleepingByDayOnlyShowsTheTipsAndAtNightSkipsToMorning) {
     auto* sky = launcher().GetManager<BackGroupManager>();
     hud->UpdateSleepButtonActive(true);
     sky->SetTime(12);
-    Step();  // the sandbox clock reads the new hour
+    Step(); // the sandbox clock reads the new hour
     hud->sleepButton->Click();
     EXPECT_EQ(HudTips(), "You can only sleep at night");
     EXPECT_EQ(count[eGlobalEvent::PlayerSleep], 0);

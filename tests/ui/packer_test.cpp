@@ -20,7 +20,7 @@ using engine::Vec2;
 namespace {
 
 class Packer : public bwtest::HudFixture {
-protected:
+  protected:
     void Open(bool sandBox = false, bool workbench = false) {
         StartGame(sandBox);
         launcher().GetManager<PlayerManager>()->playerInWorkbench = workbench;
@@ -36,7 +36,8 @@ protected:
     std::vector<ItemData> Inventory() { return data->CurrentModeItemData(); }
     const ItemCompositeConfig& Recipe(int id) {
         auto& all = launcher().GetService<ItemService>()->itemCompositesConfigs;
-        auto it = std::find_if(all.begin(), all.end(), [id](const ItemCompositeConfig& r) { return r.ID == id; });
+        auto it =
+            std::find_if(all.begin(), all.end(), [id](const ItemCompositeConfig& r) { return r.ID == id; });
         EXPECT_NE(it, all.end()) << "recipe " << id;
         return *it;
     }
@@ -59,13 +60,16 @@ TEST_F(Packer, TheGridShowsEntriesSevenToTwentyAndTheRowEntriesZeroToSix) {
     Open();
     ASSERT_EQ(data->CurrentModeItemData().size(), 21u);
     std::vector<ItemData> inv(21);
-    for (int i = 0; i < 21; ++i) inv[static_cast<size_t>(i)] = {12, i + 1};  // count = entry + 1
+    for (int i = 0; i < 21; ++i)
+        inv[static_cast<size_t>(i)] = {12, i + 1}; // count = entry + 1
     SetInventory(inv);
     packer->UpdateItems();
     ASSERT_EQ(packer->packerItems.size(), 14u);
     ASSERT_EQ(packer->itemList.size(), 7u);
-    for (int k = 0; k < 14; ++k) EXPECT_EQ(packer->packerItems[static_cast<size_t>(k)]->itemData.count, k + 8) << "slot " << k;
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(packer->itemList[static_cast<size_t>(i)]->itemData.count, i + 1) << "row " << i;
+    for (int k = 0; k < 14; ++k)
+        EXPECT_EQ(packer->packerItems[static_cast<size_t>(k)]->itemData.count, k + 8) << "slot " << k;
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(packer->itemList[static_cast<size_t>(i)]->itemData.count, i + 1) << "row " << i;
     EXPECT_EQ(packer->SlotIndexOf(packer->packerItems[13]->gameObject()), 20);
     EXPECT_EQ(packer->SlotIndexOf(packer->itemList[6]->gameObject()), 6);
     EXPECT_EQ(packer->SlotIndexOf(packer->gameObject()), -1);
@@ -77,7 +81,7 @@ TEST_F(Packer, DraggingSwapsByTheSlotUnderTheFingerAndAnywhereElseChangesNothing
     struct Case {
         const char* what;
         std::string from, to;
-        int a, b;  // entries swapped, or -1
+        int a, b; // entries swapped, or -1
     } cases[] = {
         {"backpack to hotbar row", "PackerItem_0", "ItemListItem_3", 7, 3},
         {"hotbar row to backpack", "ItemListItem_0", "PackerItem_13", 0, 20},
@@ -108,7 +112,7 @@ TEST_F(Packer, DraggingSwapsByTheSlotUnderTheFingerAndAnywhereElseChangesNothing
 
 TEST_F(Packer, OnlyTheFirstStackOfTheIngredientPaysForACraft) {
     Open();
-    const ItemCompositeConfig& sword = Recipe(2);  // 3 planks make a wooden sword, by hand
+    const ItemCompositeConfig& sword = Recipe(2); // 3 planks make a wooden sword, by hand
     ASSERT_EQ(sword.NeedCount, 3);
     const int planks = sword.NeedItemID;
     struct Case {
@@ -163,7 +167,7 @@ TEST_F(Packer, AwayFromAWorkbenchOnlyHandRecipesAndInLevelsNoSandboxOnes) {
 
 TEST_F(Packer, LockedRecipesOfferTheirUnlocksAndGoldWithoutGoldOnlyOpensTheNotice) {
     Open(false, true);
-    const ItemCompositeConfig& gem = Recipe(19);  // 400 gold or a video
+    const ItemCompositeConfig& gem = Recipe(19); // 400 gold or a video
     ASSERT_EQ(gem.ADSUnlock, 1);
     SetInventory({{gem.NeedItemID, 9}});
     data->userData->gold = gem.GoldUnlockCost - 1;
@@ -176,7 +180,8 @@ TEST_F(Packer, LockedRecipesOfferTheirUnlocksAndGoldWithoutGoldOnlyOpensTheNotic
     EXPECT_FALSE(row->clickButton->interactable()) << "locked, though the ingredient is there";
 
     row->goldUnlockButton->Click();
-    for (int i = 0; i < 5; ++i) Step();
+    for (int i = 0; i < 5; ++i)
+        Step();
     auto* notice = ui->GetWindows<UI_GoldNotEnough>();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isOpening);
@@ -198,11 +203,12 @@ TEST_F(Packer, LockedRecipesOfferTheirUnlocksAndGoldWithoutGoldOnlyOpensTheNotic
 TEST_F(Packer, TheGoldNoticeClosesThreeSecondsAfterItsLastOpening) {
     Open();
     ui->OpenWindows("UI_GoldNotEnough");
-    for (int i = 0; i < 5; ++i) Step();
+    for (int i = 0; i < 5; ++i)
+        Step();
     auto* notice = ui->GetWindows<UI_GoldNotEnough>();
     ASSERT_NE(notice, nullptr);
     StepSeconds(2);
-    ui->OpenWindows("UI_GoldNotEnough");  // again, before it closed: the 3 seconds start over
+    ui->OpenWindows("UI_GoldNotEnough"); // again, before it closed: the 3 seconds start over
     StepSeconds(2);
     EXPECT_TRUE(notice->isOpening);
     StepSeconds(1.1f);
@@ -211,17 +217,19 @@ TEST_F(Packer, TheGoldNoticeClosesThreeSecondsAfterItsLastOpening) {
 
 TEST_F(Packer, AVideoUnlocksOnlyWhenWatched) {
     Open(false, true);
-    const ItemCompositeConfig& apple = Recipe(36);  // video only
+    const ItemCompositeConfig& apple = Recipe(36); // video only
     ASSERT_EQ(apple.ADSUnlock, 1);
     packer->UpdateItems();
     app->ads()->SetAnswer(AdStandInAnswer::Fail);
     Row(36)->adsUnlockButton->Click();
-    for (int i = 0; i < 5; ++i) Step();  // the stand-in answers a frame later
+    for (int i = 0; i < 5; ++i)
+        Step(); // the stand-in answers a frame later
     EXPECT_TRUE(data->userData->UnlockBlocks.empty()) << "an unfinished video unlocks nothing";
     EXPECT_TRUE(Row(36)->adsUnlockButton->gameObject()->activeSelf());
     app->ads()->SetAnswer(AdStandInAnswer::Success);
     Row(36)->adsUnlockButton->Click();
-    for (int i = 0; i < 5; ++i) Step();
+    for (int i = 0; i < 5; ++i)
+        Step();
     EXPECT_EQ(data->userData->UnlockBlocks, std::vector<int32_t>{36});
     EXPECT_FALSE(Row(36)->adsUnlockButton->gameObject()->activeSelf());
 }
@@ -229,7 +237,7 @@ TEST_F(Packer, AVideoUnlocksOnlyWhenWatched) {
 TEST_F(Packer, EveryClosingIsReportedAndOnlyTheFirstAsTheStart) {
     Open();
     bms->bmsConfig.nativeAd = 1;
-    bms->bmsConfig.nativeAd_dclickAd = 100;  // counts without reaching an advertisement
+    bms->bmsConfig.nativeAd_dclickAd = 100; // counts without reaching an advertisement
     bms->closePackerCount = 0;
     packer->CloseSelf();
     EXPECT_EQ(bms->closePackerCount, 0) << "the first closing is the start: not counted";
@@ -257,4 +265,4 @@ TEST_F(Packer, GiftButtonsOnlyInSandboxWhileTheGiftIsAvailable) {
     EXPECT_FALSE(packer->gift_1_Button->gameObject()->activeSelf());
 }
 
-}  // namespace
+} // namespace
