@@ -39,6 +39,7 @@ Options:
       --script FILE       headless: play a script of input events (see docs/headless.md)
       --dump-state FILE   write a JSON snapshot of the game at the end of the run
       --screenshot FILE   write a PNG of the screen at the end of the run
+      --dump-world FILE   write every block, creature and pickup of the world as JSON at the end
       --start level N     start level N straight away (testing)
       --start sandbox     start a sandbox world straight away (testing)
       --data-dir DIR      keep the saved game and settings in DIR
@@ -97,6 +98,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
             if (!need(o.script)) return fail("--script needs a file");
         } else if (a == "--dump-state") {
             if (!need(o.dumpState)) return fail("--dump-state needs a file");
+        } else if (a == "--dump-world") {
+            if (!need(o.dumpWorld)) return fail("--dump-world needs a file");
         } else if (a == "--screenshot") {
             if (!need(o.screenshot)) return fail("--screenshot needs a file");
         } else if (a == "--data-dir") {

@@ -14,6 +14,7 @@ struct AppOptions {
     int width = 0, height = 0;  // --geometry; 0 keeps the settings
     std::string script;
     std::string dumpState;
+    std::string dumpWorld;
     std::string screenshot;
     std::string dataDir;
     std::string settingsFile;

@@ -97,6 +97,7 @@ bool GameApp::Boot(std::string* error) {
 
 void GameApp::WriteEndOfRunFiles() {
     if (!options_.dumpState.empty()) engine::Snapshot::Write(options_.dumpState);
+    if (!options_.dumpWorld.empty()) WriteWorldDump(options_.dumpWorld);
     if (!options_.screenshot.empty()) TakeScreenshot(options_.screenshot);
 }
 

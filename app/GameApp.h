@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "app/CommandLine.h"
 
 namespace engine {
@@ -56,3 +58,7 @@ void ApplyStartFlag(const AppOptions& options);
 // Registers the snapshot sections and script commands of the game.
 void RegisterGameSnapshot();
 void RegisterGameScriptCommands();
+// Every block (position, item id), creature (kind, position, hit points) and pickup of the live world.
+nlohmann::json WorldDump();
+// Writes every block, creature and pickup of the live world as JSON; false with an error line.
+bool WriteWorldDump(const std::string& path);

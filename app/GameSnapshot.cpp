@@ -6,9 +6,11 @@
 #include "engine/input/InputScript.h"
 
 void RegisterDataSnapshot();
+void RegisterWorldSnapshot();
 
 void RegisterGameSnapshot() {
     RegisterDataSnapshot();
+    RegisterWorldSnapshot();
     engine::Snapshot::AddSection("time", [] {
         const auto& t = engine::Engine::Get().time;
         return nlohmann::json{{"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},

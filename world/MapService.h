@@ -1,21 +1,88 @@
 #pragma once
-// The level templates and the saved sandbox world.
+// The level templates, three loaded at a time around the current level, and the saved sandbox world
+// ("MapData" in the key-value store): written from the live world, rebuilt from the record.
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/ServiceBase.h"
+#include "data/UserData.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "world/MapData.h"
+
+namespace engine {
+class GameObject;
+class ObjectTemplate;
+}  // namespace engine
+class ItemService;
+class UserDataService;
+class PoolManager;
+class PlayerManager;
+class BackGroupManager;
 
 class MapService : public ServiceBase {
 public:
     BW_CLASS_NAME(MapService)
-    int mapCount = 50;
-    int MapCount() const { return mapCount; }
-    bool HasMapData() const { return false; }
-    void DeleteMapData() {}
-    engine::Vec3 GetSavePlayerPosition() const { return {}; }
-    void SavePlayerResetPoint(engine::Vec3) {}
+    static constexpr const char* PlayerPrefMapDataKey = "MapData";
+    // Stored text that could not be read is kept under this prefix plus a time stamp.
+    static constexpr const char* UnreadableKeyPrefix = "MapData.unreadable.";
+    static constexpr const char* MapKeyPrefix = "Map_";
+    static constexpr int kMapCount = 50;
+
+    // Loaded level templates by name, in the order they arrived.
+    std::vector<std::pair<std::string, std::shared_ptr<const engine::ObjectTemplate>>> mapTemplates;
+    std::vector<std::string> forMapKeyArray;
+    ItemService* itemService = nullptr;
+    UserDataService* userDataService = nullptr;
+    // The player record: a private copy read at start-up, the service's record from OnStart on.
+    UserData* userData = nullptr;
+    MapData mapData;
+    PoolManager* poolManager = nullptr;
+    PlayerManager* playerManager = nullptr;
+    BackGroupManager* backGroupManager = nullptr;
+    engine::Ref<engine::GameObject> currentMapInstantiate;
+    int32_t asyncLoadedCount = 0;
+    // Where a player stands in the current sandbox world when nothing else places it.
+    engine::Vec3 sandBoxSpawnPoint{};
+
+    int MapCount() const { return kMapCount; }
+    bool HasMapData() const;
+    int MapIndex() const;
+    int NextLoadMapIndex() const;
+    static std::string MapKey(int index) { return MapKeyPrefix + std::to_string(index); }
+
+    void Init() override;
+    void OnStart() override;
+
+    void LoadMapDataToInstantiate(engine::GameObject* mapRoot, engine::GameObject* monsterRoot, engine::GameObject* neutralRoot);
+    void SaveMapData(engine::GameObject* mapRoot, engine::GameObject* monsterRoot, engine::GameObject* neutralRoot);
+    void DeleteMapData();
+    engine::Vec3 GetSavePlayerPosition() const;
+    engine::GameObject* GetCurrentMapObject(engine::GameObject* parent);
+    void DestroyCurrentMap();
+    void SavePlayerResetPoint(engine::Vec3 point);
     // The day and time of the saved world; false when no world is saved.
-    bool GetSavedClock(int& day, float& time) const {
-        (void)day;
-        (void)time;
-        return false;
-    }
+    bool GetSavedClock(int& day, float& time) const;
+
+    // The player character's object (the player manager's child "Player"), or none.
+    engine::GameObject* PlayerObject() const;
+    bool HasMapTemplate(const std::string& key) const { return FindTemplate(key) != nullptr; }
+    std::vector<std::string> LoadedMapKeys() const;
+
+private:
+    void ReadStoredMapData();
+    bool KeepUnreadable(const std::string& text, const std::string& why);
+    void RequestTemplate(const std::string& key, bool countsForStartUp);
+    std::shared_ptr<const engine::ObjectTemplate> FindTemplate(const std::string& key) const;
+    void AddTemplate(const std::string& key, std::shared_ptr<const engine::ObjectTemplate> t);
+    int WindowStart() const;
+
+    std::unique_ptr<UserData> ownUserData_;
+    std::set<std::string> requested_;
+    // Unreadable stored text that could not be kept aside is neither used nor overwritten.
+    bool storedUnreadable_ = false;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -12,6 +12,17 @@ namespace fs = std::filesystem;
 
 Assets* Assets::current_ = nullptr;
 
+namespace {
+std::map<std::string, Assets::TemplateReader>& TemplateReaders() {
+    static std::map<std::string, Assets::TemplateReader> readers;
+    return readers;
+}
+}  // namespace
+
+void Assets::RegisterTemplateReader(const std::string& extension, TemplateReader reader) {
+    TemplateReaders()[extension] = std::move(reader);
+}
+
 fs::path Assets::DefaultRoot() {
     if (const char* env = std::getenv("BW_ASSETS"); env && *env) return env;
     std::error_code ec;
@@ -141,6 +152,15 @@ std::shared_ptr<const ObjectTemplate> Assets::LoadTemplateNow(const std::string&
     if (!text) {
         Fail(key, err);
         return nullptr;
+    }
+    if (auto reader = TemplateReaders().find(p.extension().string()); reader != TemplateReaders().end()) {
+        auto read = reader->second(key, *text, &err);
+        if (!read) {
+            Fail(key, err);
+            return nullptr;
+        }
+        templates_[key] = read;
+        return read;
     }
     auto j = nlohmann::json::parse(*text, nullptr, false);
     if (j.is_discarded()) {

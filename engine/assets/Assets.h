@@ -29,6 +29,13 @@ public:
     using TextFn = std::function<void(std::shared_ptr<const std::string>)>;
     using JsonFn = std::function<void(std::shared_ptr<const nlohmann::json>)>;
     using TemplateFn = std::function<void(std::shared_ptr<const ObjectTemplate>)>;
+    // Turns the text of a template file of another format into a template; none (with *error set)
+    // when the text is not valid.
+    using TemplateReader =
+        std::function<std::shared_ptr<const ObjectTemplate>(const std::string& key, const std::string& text, std::string* error)>;
+    // Template files with this extension (".map") are read by `reader` instead of as JSON. Shared by
+    // every Assets instance; the game registers its readers from static initialisers.
+    static void RegisterTemplateReader(const std::string& extension, TemplateReader reader);
 
     explicit Assets(std::filesystem::path root = DefaultRoot());
     static std::filesystem::path DefaultRoot();
