@@ -7,10 +7,12 @@
 
 void RegisterDataSnapshot();
 void RegisterWorldSnapshot();
+void RegisterCreatureSnapshot();
 
 void RegisterGameSnapshot() {
     RegisterDataSnapshot();
     RegisterWorldSnapshot();
+    RegisterCreatureSnapshot();
     engine::Snapshot::AddSection("time", [] {
         const auto& t = engine::Engine::Get().time;
         return nlohmann::json{{"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},

@@ -3,6 +3,7 @@
 #include "core/GameService.h"
 #include "data/UserDataService.h"
 #include "engine/util/Log.h"
+#include "ui/UIManager.h"
 #include "world/MapManager.h"
 
 // What the main menu does when the player picks a mode, done once start-up has completed.
@@ -16,6 +17,8 @@ void ApplyStartFlag(const AppOptions& options) {
         engine::Log::Error("--start {}: the game is not running", options.start);
         return;
     }
+    // The menu closes as it does when a mode is picked on it.
+    if (auto* ui = l->GetManager<UIManager>()) ui->CloseWindows("UI_Menu");
     if (options.start == "sandbox") {
         map->LoadSandBoxMap(false);
         game->GameProcessing(true);
