@@ -47,14 +47,24 @@ void PlayerManager::OnStart() {
     if (gameService)
         gameService->SubOnGameStateChange([this](const eGameState& s) {
                         cursurviveDamageDuraction = 0;
+                        // The survival seconds count from the start of play, not from start-up.
+                        StartSurviveClock();
                         if (s == eGameState::NotStarted) ReSetPlayerToStartPoint();
                         else if (s == eGameState::Processing) CheckSkinOnRandom();
                     }).AddTo(subs_);
-    engine::Engine::Get().scheduler.Interval(1.0f, [this] { SurviveTick(); }).AddTo(subs_);
+    StartSurviveClock();
     UpdatePlayerSkin();
 }
 
-void PlayerManager::OnDestroy() { subs_.Clear(); }
+void PlayerManager::OnDestroy() {
+    subs_.Clear();
+    surviveClock_.Dispose();
+}
+
+void PlayerManager::StartSurviveClock() {
+    surviveClock_.Dispose();
+    surviveClock_ = engine::Engine::Get().scheduler.Interval(1.0f, [this] { SurviveTick(); });
+}
 
 void PlayerManager::SurviveTick() {
     if (!gameService || !gameService->IsProcessing() || !player) return;

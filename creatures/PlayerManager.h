@@ -56,5 +56,7 @@ class PlayerManager : public ManagerBase {
   private:
     // Puts a figure on the player; the first one also prepares the player.
     void Dress(engine::GameObject* figure);
+    void StartSurviveClock();
     engine::SubscriptionGroup subs_;
+    engine::Subscription surviveClock_;
 };
