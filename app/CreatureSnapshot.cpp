@@ -3,6 +3,9 @@
 //                            as the HUD's controls do
 //   spawn KIND DX DY          puts a creature of a pool kind (Enemey_0, Neutral_0, ...) at the player's
 //                            position plus (DX, DY)
+//   tapworld X Y              a click of the left mouse button at the world point (X, Y), wherever the
+//                            camera is: down this frame, up the next
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +15,13 @@
 #include "creatures/Enemy_Burst.h"
 #include "creatures/Player.h"
 #include "creatures/PlayerManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Snapshot.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/util/Log.h"
 #include "world/MapManager.h"
@@ -138,6 +144,26 @@ bool SpawnCreature(const std::vector<std::string>& args) {
     return true;
 }
 
+bool TapWorld(const std::vector<std::string>& args) {
+    engine::Camera* camera = engine::Camera::main();
+    engine::Input* input = engine::Input::Current();
+    if (args.size() != 2 || !camera || !input) return false;
+    engine::Vec2 world;
+    try {
+        world = {std::stof(args[0]), std::stof(args[1])};
+    } catch (...) {
+        return false;
+    }
+    engine::Vec2 screen = camera->WorldToScreen(world);
+    input->FeedMouseButton(0, true, screen);
+    auto release = std::make_shared<engine::Subscription>();
+    *release = engine::Engine::Get().scheduler.EveryFrame([release, screen] {
+        if (engine::Input* in = engine::Input::Current()) in->FeedMouseButton(0, false, screen);
+        release->Dispose();
+    });
+    return true;
+}
+
 } // namespace
 
 void RegisterCreatureSnapshot() {
@@ -145,4 +171,5 @@ void RegisterCreatureSnapshot() {
     engine::Snapshot::AddSection("creatures", [] { return CreatureSection(); });
     engine::InputScript::RegisterGlobalCommand("event", PublishEvent);
     engine::InputScript::RegisterGlobalCommand("spawn", SpawnCreature);
+    engine::InputScript::RegisterGlobalCommand("tapworld", TapWorld);
 }
