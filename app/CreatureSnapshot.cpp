@@ -3,8 +3,10 @@
 //                            as the HUD's controls do
 //   spawn KIND DX DY          puts a creature of a pool kind (Enemey_0, Neutral_0, ...) at the player's
 //                            position plus (DX, DY)
+//   pickup ITEM DX DY         drops a pickup of an item at the player's position plus (DX, DY)
 //   tapworld X Y              a click of the left mouse button at the world point (X, Y), wherever the
 //                            camera is: down this frame, up the next
+//   tapnear DX DY             the same at the player's position plus (DX, DY)
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "creatures/Enemy_Burst.h"
 #include "creatures/Player.h"
 #include "creatures/PlayerManager.h"
+#include "data/ItemService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Snapshot.h"
@@ -144,7 +147,22 @@ bool SpawnCreature(const std::vector<std::string>& args) {
     return true;
 }
 
-bool TapWorld(const std::vector<std::string>& args) {
+bool DropPickup(const std::vector<std::string>& args) {
+    Player* player = ThePlayer();
+    auto* l = GameLanuncher::Ins();
+    auto* items = l && l->allProgramLoadDone ? l->GetService<ItemService>() : nullptr;
+    if (args.size() != 3 || !player || !items) return false;
+    try {
+        const ItemConfig* config = items->GetItemConfig(std::stoi(args[0]));
+        if (!config) return false;
+        engine::Vec3 at = player->gameObject()->position() + engine::Vec3{std::stof(args[1]), std::stof(args[2]), 0};
+        return items->SpawnPickup(*config, at) != nullptr;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool Tap(const std::vector<std::string>& args, bool nearPlayer) {
     engine::Camera* camera = engine::Camera::main();
     engine::Input* input = engine::Input::Current();
     if (args.size() != 2 || !camera || !input) return false;
@@ -153,6 +171,11 @@ bool TapWorld(const std::vector<std::string>& args) {
         world = {std::stof(args[0]), std::stof(args[1])};
     } catch (...) {
         return false;
+    }
+    if (nearPlayer) {
+        Player* player = ThePlayer();
+        if (!player) return false;
+        world += player->gameObject()->position().xy();
     }
     engine::Vec2 screen = camera->WorldToScreen(world);
     input->FeedMouseButton(0, true, screen);
@@ -171,5 +194,7 @@ void RegisterCreatureSnapshot() {
     engine::Snapshot::AddSection("creatures", [] { return CreatureSection(); });
     engine::InputScript::RegisterGlobalCommand("event", PublishEvent);
     engine::InputScript::RegisterGlobalCommand("spawn", SpawnCreature);
-    engine::InputScript::RegisterGlobalCommand("tapworld", TapWorld);
+    engine::InputScript::RegisterGlobalCommand("tapworld", [](const std::vector<std::string>& a) { return Tap(a, false); });
+    engine::InputScript::RegisterGlobalCommand("tapnear", [](const std::vector<std::string>& a) { return Tap(a, true); });
+    engine::InputScript::RegisterGlobalCommand("pickup", DropPickup);
 }

@@ -27,6 +27,8 @@ class CreatureFixture : public worldtest::WorldFixture {
         manager = launcher().GetManager<PlayerManager>();
         player = manager ? manager->GetPlayer() : nullptr;
         ASSERT_TRUE(player) << "the start scene has no player character";
+        for (int i = 0; i < 10 && manager->isInit; ++i) Step();
+        ASSERT_FALSE(manager->isInit) << "the player was never prepared";
         user = launcher().GetService<UserDataService>();
         mapService = launcher().GetService<MapService>();
         launcher().GetManager<UIManager>()->CloseWindows("UI_Menu");

@@ -38,9 +38,10 @@ TEST_F(MonsterTest, AMonsterNoticesChasesAndGivesUpByItsTwoRadii) {
         monster->OnUpdate();
         EXPECT_EQ(monster->isFollowing, c.chasingAfter);
         EXPECT_EQ(monster->AnimState(), c.state);
-        if (c.chasing && c.dx != 0.5f)
+        if (c.chasing && c.dx != 0.5f) {
             EXPECT_FLOAT_EQ(monster->desiredVelocity.x,
                             (c.dx > 0 ? -1 : 1) * (c.chasingAfter ? monster->maxRunSpeed : monster->maxWalkSpped));
+        }
         GameObject::Destroy(monster->gameObject());
         Step();
     }

@@ -188,7 +188,9 @@ TEST_F(PlayerTest, EatingUsesUpAUsableItemAndOnlyFoodHeals) {
         GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::PlayerEdibleItem);
         EXPECT_FLOAT_EQ(player->currentHP, c.hpAfter);
         EXPECT_EQ(SelectedCount(), c.countAfter);
-        if (c.hpAfter != 10) EXPECT_FLOAT_EQ(hpShown.value_or(-1), c.hpAfter / player->maxHP);
+        if (c.hpAfter != 10) {
+            EXPECT_FLOAT_EQ(hpShown.value_or(-1), c.hpAfter / player->maxHP);
+        }
     }
 }
 
@@ -294,7 +296,9 @@ TEST_F(PlayerTest, BlocksAroundThePlayerReportToTheHud) {
         EXPECT_EQ(player->block_TNT.Get() == tnt, s.tnt);
         EXPECT_EQ(igniteButton.value_or(false), s.tnt);
         EXPECT_EQ(signBox.has_value() && signBox->first, s.sign);
-        if (s.sign) EXPECT_EQ(signBox->second, "Mind the gap");
+        if (s.sign) {
+            EXPECT_EQ(signBox->second, "Mind the gap");
+        }
         EXPECT_EQ(player->desiredClimb, s.climb);
     }
     // Writing on the sign, from an earlier stop at it.
