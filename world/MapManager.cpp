@@ -39,30 +39,9 @@ using engine::Vec3;
 namespace {
 
 constexpr int32_t kRandomBlockItemType = 3;
-constexpr int32_t kLogItem = 12;
-constexpr int32_t kLeavesItem = 13;
 constexpr float kWallHeight = 200;
 
-// A tree group made of pooled log and leaf blocks, its trunk foot at the origin.
-std::shared_ptr<const engine::ObjectTemplate> BuiltInTree(const std::string& key, int trunk,
-                                                            const std::vector<std::pair<int, int>>& crown) {
-    nlohmann::json children = nlohmann::json::array();
-    std::string pool = MapLoader::PoolTemplateKey(ePoolType::BaseBlock);
-    auto block = [&](int x, int y, int32_t item) {
-        children.push_back({{"template", pool},
-                            {"name", "BaseBlock"},
-                            {"position", {x, y, 0}},
-                            {"overrides", nlohmann::json::array({{{"type", "BaseBlock"}, {"itemID", item}}})}});
-    };
-    for (int y = 0; y < trunk; ++y) block(0, y, kLogItem);
-    // crown: rows above the trunk as (half width, row)
-    for (auto [half, row] : crown)
-        for (int x = -half; x <= half; ++x) block(x, trunk + row, kLeavesItem);
-    nlohmann::json tree = {{"name", key}, {"components", nlohmann::json::array({{{"type", "BlockObject"}}})}, {"children", children}};
-    return engine::ObjectTemplate::Parse(key, std::move(tree));
-}
-
-}  // namespace
+} // namespace
 
 void MapManager::Deserialize(const nlohmann::json& fields) {
     ManagerBase::Deserialize(fields);
@@ -104,9 +83,11 @@ void MapManager::OnStart() {
     if (gameService) organismConfigs = gameService->organismConfigs;
     subs_.Clear();
     if (gameService)
-        gameService->SubOnGameStateChange([this](const eGameState& s) {
-            if (s == eGameState::NotStarted) DeleteCurrentMap();
-        }).AddTo(subs_);
+        gameService
+            ->SubOnGameStateChange([this](const eGameState& s) {
+                if (s == eGameState::NotStarted) DeleteCurrentMap();
+            })
+            .AddTo(subs_);
 }
 
 void MapManager::OnDestroy() {
@@ -131,7 +112,8 @@ void MapManager::EnsureRoots() {
 // one in the column after the last, so the rays that look for spawn ground never meet them.
 void MapManager::EnsureWalls() {
     GameObject* self = gameObject();
-    for (auto [wall, name, offset] : {std::tuple{&leftWall, "LeftWall", -1.0f}, std::tuple{&rightWall, "RightWall", 0.0f}}) {
+    for (auto [wall, name, offset] :
+         {std::tuple{&leftWall, "LeftWall", -1.0f}, std::tuple{&rightWall, "RightWall", 0.0f}}) {
         *wall = self->Find(name);
         if (*wall) continue;
         *wall = GameObject::Create(name, self);
@@ -149,7 +131,9 @@ void MapManager::SetWall(GameObject* wall, float x, bool shown) {
     if (auto* box = wall->GetComponent<engine::Collider2D>(); box && shown) box->SyncTransform();
 }
 
-int MapManager::CurrentLevel() const { return userDataService ? userDataService->GetLevel() : 0; }
+int MapManager::CurrentLevel() const {
+    return userDataService ? userDataService->GetLevel() : 0;
+}
 
 float MapManager::PlayerCenterX() const {
     GameObject* player = mapService ? mapService->PlayerObject() : nullptr;
@@ -163,8 +147,10 @@ void MapManager::LoadSandBoxMap(bool isLoadMap) {
     if (gameService) organismConfigs = gameService->organismConfigs;
     mapRoot = GameObject::Create("SandBoxMap", gameObject());
     EnsureRoots();
-    if (isLoadMap) LoadSaveMap();
-    else CreateNewMap();
+    if (isLoadMap)
+        LoadSaveMap();
+    else
+        CreateNewMap();
 
     deadZoneY = mapLowerLimit;
     if (auto* l = GameLanuncher::Ins()) l->SetCameraNumericBoundaries(kCameraTop, mapLowerLimit);
@@ -181,7 +167,8 @@ void MapManager::WaveTick() {
     if (updateNeutralTime-- <= 1) {
         UpdateGroupPoint();
         updateNeutralTime = organismConfigs.neutralOrganismCycle;
-        CreateNeutralOrganism(engine::Random::Range(1, std::max(1, organismConfigs.cycleCreateNeutralOrganismrCount) + 1));
+        CreateNeutralOrganism(
+            engine::Random::Range(1, std::max(1, organismConfigs.cycleCreateNeutralOrganismrCount) + 1));
     }
     if (updateMonsterTime-- <= 1) {
         UpdateGroupPoint();
@@ -193,7 +180,8 @@ void MapManager::WaveTick() {
 void MapManager::LoadSaveMap() {
     if (mapService) mapService->LoadMapDataToInstantiate(mapRoot, monsterRoot, neutralRoot);
     organismOriginPoints.clear();
-    for (int x = -horizonWidth; x < horizonWidth; ++x) organismOriginPoints.push_back({static_cast<float>(x), 0, 0});
+    for (int x = -horizonWidth; x < horizonWidth; ++x)
+        organismOriginPoints.push_back({static_cast<float>(x), 0, 0});
 
     // The spawn of a saved world: on top of whatever stands highest in column 0 now.
     float top = -INFINITY;
@@ -237,18 +225,22 @@ void MapManager::CreateNewMap() {
     int spawnTop = 0;
     for (int i = -horizonWidth - 10; i <= horizonWidth + 9; ++i) {
         float x = static_cast<float>(i);
-        int top = SandboxColumn::SurfaceTop(SandboxColumn::Noise(i, sandBoxOffset, sandBoxScale, sandBoxSeed), horizonHeight);
+        int top = SandboxColumn::SurfaceTop(SandboxColumn::Noise(i, sandBoxOffset, sandBoxScale, sandBoxSeed),
+                                            horizonHeight);
         if (i == 0) spawnTop = top;
         std::vector<SandboxColumnBlock> column = SandboxColumn::Blocks(top, mapLowerLimit);
         // Surface first, then the column below it, as the rule lists them.
         PlaceBlock(column.front().itemID, {x, static_cast<float>(top), 0});
-        if (i % 4 == 0) treePoints.push_back({x, static_cast<float>(top + 1), 0});
+        // Not on column 0: the player starts there and would stand inside the trunk.
+        if (i % 4 == 0 && i != 0) treePoints.push_back({x, static_cast<float>(top + 1), 0});
         if (-horizonWidth < i && i < horizonWidth) {
             organismOriginPoints.push_back({x, static_cast<float>(top + 1), 0});
             organismPoints.push_back({x, static_cast<float>(top + 2), 0});
-            if (x >= c + kEnemyExclusion || x <= c - kEnemyExclusion) enemyOrganismPoints.push_back({x, static_cast<float>(top + 2), 0});
+            if (x >= c + kEnemyExclusion || x <= c - kEnemyExclusion)
+                enemyOrganismPoints.push_back({x, static_cast<float>(top + 2), 0});
         }
-        for (size_t k = 1; k < column.size(); ++k) PlaceBlock(column[k].itemID, {x, static_cast<float>(column[k].y), 0});
+        for (size_t k = 1; k < column.size(); ++k)
+            PlaceBlock(column[k].itemID, {x, static_cast<float>(column[k].y), 0});
     }
     // A new world puts the player on the ground of column 0, and revives it there until it sleeps.
     sandBoxSpawnPoint_ = {0, static_cast<float>(spawnTop + 1), 0};
@@ -265,12 +257,14 @@ void MapManager::CreateNewMap() {
 
 int MapManager::LivingChildren(const GameObject* root) const {
     int n = 0;
-    for (const auto& child : root->children()) n += child->IsDestroying() ? 0 : 1;
+    for (const auto& child : root->children())
+        n += child->IsDestroying() ? 0 : 1;
     return n;
 }
 
 template <class Spawn>
-void MapManager::CreateCreatures(GameObject* root, int cap, int count, const std::vector<Vec3>& points, Spawn spawn) {
+void MapManager::CreateCreatures(GameObject* root, int cap, int count, const std::vector<Vec3>& points,
+                                 Spawn spawn) {
     if (!root || !gameService) return;
     int present = LivingChildren(root);
     int n = count + present > cap ? cap - present : count;
@@ -281,8 +275,9 @@ void MapManager::CreateCreatures(GameObject* root, int cap, int count, const std
 }
 
 void MapManager::CreateNeutralOrganism(int count) {
-    CreateCreatures(neutralRoot, organismConfigs.maxNeutralOrganismCount, count, organismPoints,
-                    [this](GameObject* root, Vec3 p) { return gameService->GetRandomNeutralOrganisms(root, p); });
+    CreateCreatures(
+        neutralRoot, organismConfigs.maxNeutralOrganismCount, count, organismPoints,
+        [this](GameObject* root, Vec3 p) { return gameService->GetRandomNeutralOrganisms(root, p); });
 }
 
 void MapManager::CreateMonster(int count) {
@@ -295,14 +290,11 @@ const std::vector<std::shared_ptr<const engine::ObjectTemplate>>& MapManager::Tr
     treesResolved_ = true;
     auto& assets = engine::Engine::Get().assets;
     for (const std::string& key : trees) {
-        if (!assets.Exists(engine::AssetKind::Template, key)) continue;
         if (auto t = assets.LoadTemplateNow(key)) treeTemplates_.push_back(t);
     }
-    if (treeTemplates_.empty()) {
-        Log::Info("MapManager: no tree templates among {}; using the built-in trees", fmt::join(trees, ", "));
-        treeTemplates_.push_back(BuiltInTree("Tree_Oak", 3, {{2, 0}, {2, 1}, {1, 2}}));
-        treeTemplates_.push_back(BuiltInTree("Tree_Tall", 4, {{1, 0}, {2, 1}, {1, 2}, {0, 3}}));
-    }
+    if (treeTemplates_.empty())
+        Log::Error("MapManager: none of the tree templates {} can be loaded; no trees grow",
+                   fmt::join(trees, ", "));
     return treeTemplates_;
 }
 
@@ -314,7 +306,8 @@ void MapManager::CreateTree(std::vector<Vec3> points) {
     const auto& templates = TreeTemplates();
     if (templates.empty()) return;
     for (int k = 0; k < count && !points.empty(); ++k) {
-        const auto& t = templates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(templates.size())))];
+        const auto& t =
+            templates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(templates.size())))];
         size_t at = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())));
         GameObject* tree = t->Instantiate(mapRoot, points[at]);
         points.erase(points.begin() + static_cast<std::ptrdiff_t>(at));
@@ -361,19 +354,24 @@ void MapManager::ReSetMap() {
             GameObject* child = mapRoot->GetChild(i);
             if (auto* block = child->GetComponent<BaseBlock>()) {
                 const ItemConfig* config = itemService ? itemService->GetItemConfig(block->itemID) : nullptr;
-                if (config) block->Init(*config);
-                else Log::Error("{}: block {} names item {}, which is not in ItemConfigs", mapRoot->name(), child->name(), block->itemID);
+                if (config)
+                    block->Init(*config);
+                else
+                    Log::Error("{}: block {} names item {}, which is not in ItemConfigs", mapRoot->name(),
+                               child->name(), block->itemID);
                 ++i;
             } else if (auto* creature = child->GetComponent<OrganismBase>()) {
                 // It leaves the map root, so the same index is looked at again.
-                child->SetParent(child->name().find("Enemy") != std::string::npos ? monsterRoot : neutralRoot, true);
+                child->SetParent(child->name().find("Enemy") != std::string::npos ? monsterRoot : neutralRoot,
+                                 true);
                 creature->Init();
             } else {
                 ++i;
             }
         }
         if (auto* settings = mapRoot->GetComponent<LevelSettings>())
-            if (auto* l = GameLanuncher::Ins()) l->SetCameraNumericBoundaries(settings->cameraTop, settings->cameraBottom);
+            if (auto* l = GameLanuncher::Ins())
+                l->SetCameraNumericBoundaries(settings->cameraTop, settings->cameraBottom);
     }
 
     currentRandomBlockCount = 0;
@@ -413,7 +411,8 @@ void MapManager::UpdateMonsterCount() {
 }
 
 void MapManager::LevelClear() {
-    if (gameService && gameService->IsProcessing() && !gameService->isSandBox) gameService->GameFinished(true);
+    if (gameService && gameService->IsProcessing() && !gameService->isSandBox)
+        gameService->GameFinished(true);
 }
 
 void MapManager::CheckGameFinished() {
@@ -429,7 +428,8 @@ void MapManager::CheckGameFinished() {
     if (randomLeft) return;
     delayGameFinishedIDisposable.Dispose();
     delayGameFinishedIDisposable = engine::Engine::Get().scheduler.Delay(1.0f, [this] {
-        if (gameService && gameService->IsProcessing() && !gameService->isSandBox && CurrentLevel() == curCheckLevel)
+        if (gameService && gameService->IsProcessing() && !gameService->isSandBox &&
+            CurrentLevel() == curCheckLevel)
             gameService->GameFinished(true);
         delayGameFinishedIDisposable.Dispose();
     });
@@ -440,7 +440,8 @@ engine::Vec2 MapManager::GetCurrentMapRandomBlockPosition() {
     if (!curMapRandomBlock) {
         for (const auto& child : mapRoot->children()) {
             auto* block = child->GetComponent<BaseBlock>();
-            if (block && !child->IsDestroying() && block->itemConfig.ItemType == kRandomBlockItemType) curMapRandomBlock = child.get();
+            if (block && !child->IsDestroying() && block->itemConfig.ItemType == kRandomBlockItemType)
+                curMapRandomBlock = child.get();
         }
     }
     GameObject* cached = curMapRandomBlock.Get();
@@ -454,5 +455,9 @@ engine::Vec2 MapManager::GuidePoint(const std::string& name) const {
     return camera->WorldToScreen(marker->position().xy());
 }
 
-engine::Vec2 MapManager::GetRootGuideClickPoint(int index) { return GuidePoint("Guide_" + std::to_string(index)); }
-engine::Vec2 MapManager::GetRootGuideMaskPoint(int index) { return GuidePoint("Mask_" + std::to_string(index)); }
+engine::Vec2 MapManager::GetRootGuideClickPoint(int index) {
+    return GuidePoint("Guide_" + std::to_string(index));
+}
+engine::Vec2 MapManager::GetRootGuideMaskPoint(int index) {
+    return GuidePoint("Mask_" + std::to_string(index));
+}
