@@ -8,10 +8,12 @@
 void RegisterDataSnapshot();
 void RegisterUiScript();
 void RegisterWorldSnapshot();
+void RegisterCreatureSnapshot();
 
 void RegisterGameSnapshot() {
     RegisterDataSnapshot();
     RegisterWorldSnapshot();
+    RegisterCreatureSnapshot();
     engine::Snapshot::AddSection("time", [] {
         const auto& t = engine::Engine::Get().time;
         return nlohmann::json{{"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},

@@ -3,6 +3,7 @@
 #include "core/GameService.h"
 #include "creatures/PlayerManager.h"
 #include "data/UserDataService.h"
+#include "engine/assets/ObjectTemplate.h"
 
 BW_REGISTER_COMPONENT(UI_SandBoxLose);
 

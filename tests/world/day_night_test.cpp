@@ -16,6 +16,7 @@ struct DayNight : GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         BootAndLoad();
+        FloorUnderStartPoint();
         bg = launcher().GetManager<BackGroupManager>();
         gs = launcher().GetService<GameService>();
         // Scenery like the start scene's, rebuilt here so the test does not depend on its art.
@@ -133,6 +134,7 @@ TEST_F(DayNight, TheDragonFliesAtLevelOneAndStopsOnTheMenu) {
 
 TEST_F(DayNight, TheSceneryFollowsTheCamera) {
     gs->GameProcessing(true);
+    launcher().cameraFollow->ClearTargets();  // the camera stays where it is put, not with the player
     launcher().cameraFollow->gameObject()->SetPosition({40, 3, -10});
     Step(2);
     EXPECT_NEAR(bg->gameObject()->position().x, 40, 0.01);
