@@ -179,6 +179,8 @@ void UI_Menu::UnloadSkinInstance() {
 }
 
 void UI_Menu::CloseSkinPopup() {
+    // A figure still on its way must not bring the closed popup back.
+    ++skinRequest_;
     UnloadSkinInstance();
     if (skinPopupGO) skinPopupGO->SetActive(false);
 }

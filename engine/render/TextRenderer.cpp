@@ -116,18 +116,21 @@ TextRenderer::~TextRenderer() {
     if (ttfReady_) TTF_Quit();
 }
 
+void TextRenderer::TrimFonts() {
+    // Many sizes in use; start over rather than keep every face open. Rendered blocks stay valid.
+    // Only between texts: a text being laid out holds several of these fonts at once.
+    if (fonts_.size() < kMaxOpenFonts) return;
+    for (auto& [k, f] : fonts_)
+        TTF_CloseFont(f);
+    fonts_.clear();
+}
+
 TTF_Font* TextRenderer::Font(int index, int size, bool bold, int outline) {
     if (!ttfReady_ || index < 0 || index >= static_cast<int>(faces_.size())) return nullptr;
     FontFace& face = faces_[static_cast<size_t>(index)];
     if (face.failed) return nullptr;
     auto key = std::make_tuple(index, size, bold ? 1 : 0, outline);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    if (fonts_.size() >= 64) {
-        // Many sizes in use; start over rather than keep every face open. Rendered blocks stay valid.
-        for (auto& [k, f] : fonts_)
-            TTF_CloseFont(f);
-        fonts_.clear();
-    }
     TTF_Font* f = TTF_OpenFont(face.path.c_str(), std::max(1, size));
     if (!f) {
         Log::Error("text: cannot open font {}: {}", face.path, TTF_GetError());
@@ -280,6 +283,7 @@ std::vector<std::string> TextRenderer::WrapLines(const std::string& utf8, int si
 }
 
 Vec2 TextRenderer::Measure(const std::string& utf8, int size, bool bold, int wrapWidth) {
+    TrimFonts();
     if (utf8.empty() || !hasFont()) return {};
     int w = 0;
     auto lines = WrapLines(utf8, size, bold, wrapWidth);
@@ -367,6 +371,7 @@ void TextRenderer::Evict() {
 
 const TextRenderer::Block* TextRenderer::Get(const std::string& utf8, int size, bool bold, int outline,
                                              int wrapWidth, TextAlign align) {
+    TrimFonts();
     if (utf8.empty() || !hasFont()) return nullptr;
     Key key{utf8,
             std::max(1, size),

@@ -79,6 +79,9 @@ class TextRenderer {
         bool failed = false;
     };
 
+    static constexpr size_t kMaxOpenFonts = 64;
+    // Closes every open font once there are kMaxOpenFonts; called where no font is in use.
+    void TrimFonts();
     TTF_Font* Font(int index, int size, bool bold, int outline);
     int LineWidth(std::string_view line, int size, bool bold);
     int LineSkip(int size, bool bold);

@@ -217,5 +217,26 @@ TEST_F(TextTest, CacheReusesBlocksAndStaysWithinItsBound) {
     EXPECT_EQ(bare->MeasureText("hello", style).x, 0);
 }
 
+TEST_F(TextTest, OutlinedLabelsInManySizesKeepTheirFontsWhileTheyAreLaidOut) {
+    // Each size opens a plain and an outlined font; past the open-font limit the cache starts over,
+    // which must never close a font a label is still being drawn with.
+    StartText(512, 128);
+    TextStyle style;
+    style.outline = {0, 0, 0, 1};
+    style.outlineWidth = 3;
+    const Rect box{4, 4, 500, 120};
+    int drawn = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int size = 10; size < 90; ++size) {
+            style.size = static_cast<float>(size);
+            NewFrame();
+            renderer_->DrawText("Gold 金币 " + std::to_string(size), box, style);
+            EndFrame();
+            drawn += LitIn(box) > 0;
+        }
+    }
+    EXPECT_EQ(drawn, 3 * 80);
+}
+
 } // namespace
 } // namespace render_test

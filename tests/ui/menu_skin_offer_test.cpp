@@ -106,6 +106,13 @@ TEST_F(MenuFixture, TheOfferedFigureStandsInThePopupAndNeverOutlivesTheMenu) {
     Step(4);
     EXPECT_EQ(menu->skinViewRoot->childCount(), 1u);
 
+    // Nor does one still on its way when the popup is closed (a start that routes elsewhere).
+    menu->OpenSkinPopup();
+    menu->CloseSkinPopup();
+    Step(4);
+    EXPECT_FALSE(menu->skinPopupGO->activeSelf());
+    EXPECT_EQ(menu->skinViewRoot->childCount(), 0u);
+
     // A figure still on its way when the menu closes is dropped when it arrives.
     menu->OpenSkinPopup();
     ui->CloseWindows("UI_Menu");
