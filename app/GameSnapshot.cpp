@@ -6,6 +6,7 @@
 #include "engine/input/InputScript.h"
 
 void RegisterDataSnapshot();
+void RegisterUiScript();
 void RegisterWorldSnapshot();
 void RegisterCreatureSnapshot();
 
@@ -51,4 +52,5 @@ void RegisterGameScriptCommands() {
     engine::InputScript::RegisterGlobalCommand("screenshot", [](const std::vector<std::string>& args) {
         return args.size() == 1 && GameApp::Current() && GameApp::Current()->TakeScreenshot(args[0]);
     });
+    RegisterUiScript();
 }

@@ -119,7 +119,9 @@ void WorldRenderPass::Draw(Renderer& r, const Camera* camera) {
     Rect view = camera->ViewRect();
     auto& items = Items();
     items.clear();
+    static const int interfaceLayer = SpriteRenderer::SortingLayerIndex(SpriteRenderer::kInterfaceLayer);
     for (SpriteRenderer* sr : SpriteRenderer::Active()) {
+        if (sr->sortingLayer() == interfaceLayer) continue;
         Item it;
         if (!Build(*sr, r, it)) continue;
         ++stats.candidates;

@@ -6,6 +6,7 @@
 #include "engine/render/CameraFollow.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/GameFixture.h"
+#include "ui/UIManager.h"
 #include "world/BackGroupManager.h"
 
 using bwtest::GameFixture;
@@ -123,6 +124,8 @@ TEST_F(DayNight, TheDragonFliesAtLevelOneAndStopsOnTheMenu) {
     EXPECT_FALSE(bg->dragon->activeSelf());
     EXPECT_FLOAT_EQ(bg->dragon->localPosition().x, -15);
 
+    // A start closes the menu, and with it the menu's own fly-pasts.
+    launcher().GetManager<UIManager>()->CloseWindows("UI_Menu");
     gs->GameProcessing(false);
     StepSeconds(8.2f);
     EXPECT_FALSE(bg->DragonFlying()) << "a completed fly-by hides the dragon again";
