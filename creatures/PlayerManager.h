@@ -4,6 +4,7 @@
 // survival damage from it while a game runs, lets it try a skin it does not own while the default
 // skin is selected, and remembers whether it stands at a workbench.
 #include "core/ManagerBase.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Math.h"
 #include "engine/core/Stream.h"
 

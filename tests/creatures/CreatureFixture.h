@@ -34,6 +34,12 @@ class CreatureFixture : public worldtest::WorldFixture {
         launcher().GetManager<UIManager>()->CloseWindows("UI_Menu");
         user->ClearItemData(false);
         user->ClearItemData(true);
+        ListenAsHud();
+    }
+
+    // Takes the place of the HUD's listeners of the events the player publishes. The HUD, once its
+    // window opens, registers its own; tests that open it call this again afterwards.
+    void ListenAsHud() {
         GlobalEvent& bus = GlobalEvent::Ins();
         bus.AddEvent(eGlobalEvent::UI_GameProcessing_UpdatePlayerHPShow, CallBack<float>([this](float f) { hpShown = f; }));
         bus.AddEvent(eGlobalEvent::UI_GameProcessing_UpdateSleepButtonActive,
@@ -51,6 +57,7 @@ class CreatureFixture : public worldtest::WorldFixture {
         player->ReSetState();
         player->ReSetPoition({x, -0.5f, 0});
         Step(3);
+        ListenAsHud();
     }
     void Select(int32_t itemID, int32_t count = 1) {
         user->ClearItemData(game->isSandBox);

@@ -208,7 +208,8 @@ TEST_F(PlayerTest, DeathEndsTheGameDeletingTheSavedWorldInSandboxAndHealingTheLe
         engine::PlayerPrefs::Store().SetString(MapService::PlayerPrefMapDataKey, MapData().ToText());
         user->userData->levelHP = 4;
         game->GameProcessing(sandBox);
-        Step();
+        Step(3);
+        ListenAsHud();
         player->OnDamage(player->currentHP, {}, 0);
         EXPECT_TRUE(player->isDead);
         EXPECT_TRUE(game->IsFinished());

@@ -30,6 +30,7 @@ class HudFixture : public GameFixture {
         data = launcher().GetService<UserDataService>();
         bms = launcher().GetService<BMSService>();
         ui->CloseWindows("UI_Menu");
+        FloorUnderStartPoint();  // no world is built: the player character must not fall out
         game->GameProcessing(sandBox);
         for (int i = 0; i < 10 && !ui->GetWindows<UI_GameProcessing>(); ++i)
             Step();

@@ -146,6 +146,7 @@ TEST_F(SandboxWorld, NoMonsterSpawnPointWithinSevenOfThePlayer) {
         player->SetPosition({px, 5, 0});
         map->LoadSandBoxMap(false);
         Step();
+        player->SetPosition({px, 5, 0});  // the new world put the player character at its spawn
         for (int pass = 0; pass < 2; ++pass) {
             SCOPED_TRACE(testing::Message()
                          << "player at " << px << (pass ? " after a wave's probe" : " at generation"));
@@ -254,9 +255,9 @@ TEST_F(SandboxWorld, ASavedWorldComesBackExactly) {
     ASSERT_TRUE(hurt);
     hurt->currentHP = hurt->maxHP - 1.25f;
     items->SpawnPickup(*items->GetItemConfig(300), {3, 15, 0});
-    player->SetPosition({4.5f, 6.25f, 0});
     mapService->SavePlayerResetPoint({-7, 3, 0});
     Step();
+    player->SetPosition({4.5f, 6.25f, 0});  // after the step: the player character falls while the game runs
 
     map->SaveCurrentMap();
     nlohmann::json before = WorldDump();
