@@ -83,10 +83,18 @@ struct LevelPlay : MapFixture {
     void SetUp() override {
         MapFixture::SetUp();
         BootSeeded({}, [] {
+            auto& assets = engine::Engine::Get().assets;
             // A level whose reward row asks for random blocks (level 6: one), laid out here.
             const char* layout = "[grid]\n..........\n@...??..F.\nGGGGGGGGGG\n";
             auto r = MapLoader::Parse("Map_5", layout);
-            engine::Engine::Get().assets.AddTemplate("Map_5", engine::ObjectTemplate::Parse("Map_5", r.tree));
+            assets.AddTemplate("Map_5", engine::ObjectTemplate::Parse("Map_5", r.tree));
+            // Levels 1 and 4 play the small test layouts, so the shipped levels can change freely.
+            for (auto [test, level] : {std::pair{"Test_0", "Map_0"}, std::pair{"Test_3", "Map_3"}}) {
+                std::ifstream in(assets.PathOf(engine::AssetKind::Template, test));
+                std::stringstream text;
+                text << in.rdbuf();
+                assets.AddTemplate(level, engine::ObjectTemplate::Parse(level, MapLoader::Parse(level, text.str()).tree));
+            }
         });
     }
     void Play(int level) {

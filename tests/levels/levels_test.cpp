@@ -1,0 +1,97 @@
+// The level validator on small layouts that show each fault, and over every shipped layout.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/assets/Assets.h"
+#include "tools/levelcheck/LevelCheck.h"
+
+using namespace levelcheck;
+
+namespace {
+
+ItemRules Items() {
+    ItemRules r;
+    r.breakable = {{0, true}, {1, true}, {4, true}, {5, true}, {11, false}, {23, true}, {26, true}};
+    r.collider = {{23, false}, {26, false}};
+    return r;
+}
+
+bool Names(const Report& r, const std::string& what) {
+    return std::any_of(r.failures.begin(), r.failures.end(), [&](const std::string& f) { return f.find(what) != std::string::npos; });
+}
+
+}  // namespace
+
+TEST(LevelCheck, FaultsInSmallLayouts) {
+    Movement move;  // jump 2.5: two blocks up, not three
+    struct Case {
+        const char* name;
+        const char* grid;
+        RewardRow row;
+        const char* fault;  // empty: the layout is good
+    };
+    const Case cases[] = {
+        {"flat walk", "@...F\nBBBBB", {}, ""},
+        {"no flag", "@....\nBBBBB", {}, "0 flags"},
+        {"two flags", "@.F.F\nBBBBB", {}, "2 flags"},
+        {"start in the air", "@...F\n.BBBB", {}, "solid ground"},
+        {"two-block step", "...BF\n..BBB\n@.BBB\nBBBBB", {}, ""},
+        {"three-block bedrock cliff", "...BF\n..BBB\n..BBB\n@.BBB\nBBBBB", {}, "cannot be reached"},
+        {"three-block dirt cliff is dug through", "....F\n..DDD\n..DDD\n@.DDD\nBBBBB", {}, ""},
+        {"bedrock wall", "..B..\n..B..\n@.B.F\nBBBBB", {}, "cannot be reached"},
+        {"ladder up a tall wall", "..HBBF\n..HBBB\n..HB..\n..HB..\n@.HB..\nBBBBBB", {}, ""},
+        {"two-cell gap", "@......F\nBBB..BBB", {}, ""},
+        {"gap too wide to jump", "@......F\nBB....BB", {}, "cannot be reached"},
+        {"pit dug out of dirt", "@....\nBDDDB\nBB.BB\nBBFBB\nBBBBB", {}, ""},
+        {"random blocks counted", "@.?.?F\nBBBBBB", {1, 0, 0, ""}, "2 random blocks, the reward row asks for 1"},
+        {"monsters counted", "@.E..F\nBBBBBB", {0, 2, 0, ""}, "1 monsters, the reward row asks for 2"},
+        {"placing only where marked", "@......F\nBB1234BB", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = std::string("[legend]\nH = 23\n1 = marker Build_1\n2 = marker Build_2\n3 = marker Build_3\n"
+                                       "4 = marker Build_4\n[grid]\n") + c.grid + "\n";
+        Report r = CheckLayout("Map_T", text, move, Items(), c.row);
+        if (*c.fault) EXPECT_TRUE(Names(r, c.fault)) << (r.failures.empty() ? "no fault" : r.failures.front());
+        else EXPECT_TRUE(r.failures.empty()) << r.failures.front();
+    }
+}
+
+TEST(LevelCheck, CountsBreaksAndBuilding) {
+    Movement move;
+    const char* legend = "[legend]\n1 = marker Build_1\n2 = marker Build_2\n3 = marker Build_3\n[grid]\n";
+    Report dig = CheckLayout("Map_T", std::string(legend) + "..D..\n..D..\n@.D.F\nBBBBB\n", move, Items(), std::nullopt);
+    EXPECT_EQ(dig.fewestBreaks, 2);  // feet and head height; the top one can stay
+    Report bridge = CheckLayout("Map_T", std::string(legend) + "@.....F\nB.123.B\n", move, Items(), std::nullopt);
+    EXPECT_TRUE(bridge.failures.empty());
+    EXPECT_TRUE(bridge.needsBuild);
+    EXPECT_EQ(bridge.buildCells, 3);
+}
+
+TEST(LevelCheck, JumpReachFollowsTheTemplateValues) {
+    const struct {
+        float jump, walk;
+        int step, flatColumns;
+    } cases[] = {{2.5f, 4, 2, 3}, {1.5f, 4, 1, 2}, {3.2f, 5, 3, 4}};
+    for (auto c : cases) {
+        Movement m;
+        m.jumpHeight = c.jump, m.walkSpeed = c.walk;
+        EXPECT_EQ(m.MaxStep(), c.step) << c.jump;
+        EXPECT_EQ(m.JumpColumns(0), c.flatColumns) << c.jump;
+        EXPECT_LT(m.JumpColumns(c.step), m.JumpColumns(0));
+        EXPECT_EQ(m.JumpColumns(c.step + 1), 0);
+    }
+}
+
+TEST(LevelCheck, EveryShippedLevelPasses) {
+    engine::Assets assets;
+    auto reports = CheckAll(assets);
+    EXPECT_EQ(reports.size(), 50u);
+    for (const Report& r : reports)
+        for (const std::string& f : r.failures) ADD_FAILURE() << f;
+    // Levels that cannot be finished without placing blocks.
+    long building = std::count_if(reports.begin(), reports.end(), [](const Report& r) { return r.needsBuild; });
+    EXPECT_GE(building, 5);
+}
