@@ -63,7 +63,7 @@ TEST(LevelCheck, CountsBreaksAndBuilding) {
     Movement move;
     const char* legend = "[legend]\n1 = marker Build_1\n2 = marker Build_2\n3 = marker Build_3\n[grid]\n";
     Report dig = CheckLayout("Map_T", std::string(legend) + "..D..\n..D..\n@.D.F\nBBBBB\n", move, Items(), std::nullopt);
-    EXPECT_EQ(dig.fewestBreaks, 2);  // feet and head height; the top one can stay
+    EXPECT_EQ(dig.fewestBreaks, 1);  // only the top block: the two below are a step to jump onto
     Report bridge = CheckLayout("Map_T", std::string(legend) + "@.....F\nB.123.B\n", move, Items(), std::nullopt);
     EXPECT_TRUE(bridge.failures.empty());
     EXPECT_TRUE(bridge.needsBuild);
