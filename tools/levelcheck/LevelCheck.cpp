@@ -25,6 +25,8 @@ namespace {
 constexpr int kRandomItem = 5;
 constexpr int kLadderItem = 23;
 constexpr int kVineItem = 24;
+constexpr int kSpikesItem = 8;
+constexpr int kMagmaItem = 9;
 // The level is lost below this height (the level set-up's dead zone).
 constexpr int kDeadZoneY = -15;
 
@@ -66,6 +68,7 @@ public:
     bool Breakable(Pos p) const { int id = Item(p); return id >= 0 && items_.Solid(id) && items_.Breakable(id); }
     bool Climbable(Pos p) const { int id = Item(p); return id == kLadderItem || id == kVineItem; }
     bool Build(Pos p) const { return build_.count(p) > 0; }
+    bool Harm(Pos p) const { int id = Item(p); return id == kSpikesItem || id == kMagmaItem; }
     bool Inside(Pos p) const { return p.x >= minX_ - 1 && p.x <= maxX_ + 1 && p.y >= kDeadZoneY && p.y <= maxY_ + 4; }
     int minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
 
@@ -88,10 +91,13 @@ public:
         using Item = std::pair<int, Pos>;
         std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
         std::map<Pos, int> best;
+        std::map<Pos, Pos> from;
+        Pos at{};
         auto push = [&](Pos p, int cost) {
             auto it = best.find(p);
             if (it != best.end() && it->second <= cost) return;
             best[p] = cost;
+            if (!(p == start)) from[p] = at;
             open.push({cost, p});
         };
         push(start, 0);
@@ -99,11 +105,18 @@ public:
             auto [cost, p] = open.top();
             open.pop();
             if (best[p] < cost) continue;
-            if (goal(p) || goal({p.x, p.y + 1})) return cost;
+            if (goal(p) || goal({p.x, p.y + 1})) {
+                path.clear();
+                for (Pos q = p; !(q == start); q = from[q]) path.insert(path.begin(), q);
+                return cost;
+            }
+            at = p;
             Moves(p, [&](Pos to, int extra) { push(to, cost + extra); });
         }
         return -1;
     }
+
+    std::vector<Pos> path;  // the cheapest way found, start excluded
 
 private:
     bool Supported(Pos p) const {
@@ -133,13 +146,16 @@ private:
         }
         return sum;
     }
-    // Drops a body with nothing under it to where it lands; none when it falls out of the world.
+    // Drops a body with nothing under it to where it lands; none when it falls out of the world or
+    // lands on a harm block (a fair level never makes the player stand on one).
     std::optional<Pos> Settle(Pos p) const {
         while (!Supported(p)) {
             Pos below{p.x, p.y - 1};
-            if (!g_.Inside(below) || g_.Solid(below)) return g_.Inside(below) ? std::optional<Pos>(p) : std::nullopt;
+            if (!g_.Inside(below)) return std::nullopt;
+            if (g_.Solid(below)) break;
             p = below;
         }
+        if (g_.Harm({p.x, p.y - 1})) return std::nullopt;
         return p;
     }
 
@@ -295,7 +311,9 @@ Report CheckLayout(const std::string& key, const std::string& text, const Moveme
     if (flags.size() == 1) {
         Pos flag = flags[0];
         auto atFlag = [&](Pos p) { return p == flag; };
-        rep.fewestBreaks = Search(grid, move, true, true).Cheapest({0, 0}, atFlag);
+        Search search(grid, move, true, true);
+        rep.fewestBreaks = search.Cheapest({0, 0}, atFlag);
+        for (Pos p : search.path) rep.path.emplace_back(p.x, p.y);
         rep.reachable = rep.fewestBreaks >= 0;
         if (!rep.reachable) fail(fmt::format("the flag at ({}, {}) cannot be reached from the start", flag.x, flag.y));
         if (rep.reachable && rep.buildCells > 0)
