@@ -90,7 +90,7 @@ public:
     int Cheapest(Pos start, const std::function<bool(Pos)>& goal) {
         using Item = std::pair<int, Pos>;
         std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-        std::map<Pos, int> best;
+        best.clear();
         std::map<Pos, Pos> from;
         Pos at{};
         auto push = [&](Pos p, int cost) {
@@ -117,6 +117,7 @@ public:
     }
 
     std::vector<Pos> path;  // the cheapest way found, start excluded
+    std::map<Pos, int> best;  // every feet position reached, with its fewest breaks
 
 private:
     bool Supported(Pos p) const {
@@ -314,6 +315,7 @@ Report CheckLayout(const std::string& key, const std::string& text, const Moveme
         Search search(grid, move, true, true);
         rep.fewestBreaks = search.Cheapest({0, 0}, atFlag);
         for (Pos p : search.path) rep.path.emplace_back(p.x, p.y);
+        for (auto& [p, cost] : search.best) rep.reached.emplace_back(p.x, p.y);
         rep.reachable = rep.fewestBreaks >= 0;
         if (!rep.reachable) fail(fmt::format("the flag at ({}, {}) cannot be reached from the start", flag.x, flag.y));
         if (rep.reachable && rep.buildCells > 0)

@@ -49,7 +49,8 @@ struct Report {
     bool reachable = false;
     int fewestBreaks = -1;   // blocks broken on the cheapest way to the flag
     bool needsBuild = false; // the flag is out of reach unless blocks are placed
-    std::vector<std::pair<int, int>> path;  // feet positions on the cheapest way
+    std::vector<std::pair<int, int>> path;     // feet positions on the cheapest way
+    std::vector<std::pair<int, int>> reached;  // every feet position the search reached
 };
 
 // Checks one layout text. `row` is its level's reward row (none: no counts to compare).

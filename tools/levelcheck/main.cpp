@@ -23,8 +23,12 @@ int main(int argc, char** argv) {
                     r.height, r.randomBlocks, r.monsters, r.neutrals, r.signs, r.fewestBreaks,
                     r.needsBuild ? " needs-building" : "", r.failures.empty() ? "" : "  FAULTY");
         for (const auto& f : r.failures) std::printf("    %s\n", f.c_str());
-        if (r.key == showPath)
+        if (r.key == showPath) {
             for (auto [x, y] : r.path) std::printf("    (%d, %d)\n", x, y);
+            std::printf("    reached:");
+            for (auto [x, y] : r.reached) std::printf(" %d,%d", x, y);
+            std::printf("\n");
+        }
         faults += static_cast<int>(r.failures.size());
     }
     return faults == 0 ? 0 : 1;
