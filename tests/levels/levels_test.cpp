@@ -43,10 +43,12 @@ TEST(LevelCheck, FaultsInSmallLayouts) {
         {"bedrock wall", "..B..\n..B..\n@.B.F\nBBBBB", {}, "cannot be reached"},
         {"ladder up a tall wall", "..HBBF\n..HBBB\n..HB..\n..HB..\n@.HB..\nBBBBBB", {}, ""},
         {"two-cell gap", "@......F\nBBB..BBB", {}, ""},
+        {"a low ceiling cuts the jump short", "BBBBBBBB\n@......F\nBBB..BBB", {}, "cannot be reached"},
         {"gap too wide to jump", "@......F\nBB....BB", {}, "cannot be reached"},
         {"pit dug out of dirt", "@....\nBDDDB\nBB.BB\nBBFBB\nBBBBB", {}, ""},
         {"random blocks counted", "@.?.?F\nBBBBBB", {1, 0, 0, ""}, "2 random blocks, the reward row asks for 1"},
         {"monsters counted", "@.E..F\nBBBBBB", {0, 2, 0, ""}, "1 monsters, the reward row asks for 2"},
+        {"landing on spikes is no way on", "@....F\nBB^^^B", {}, "cannot be reached"},
         {"placing only where marked", "@......F\nBB1234BB", {}, ""},
     };
     for (const Case& c : cases) {

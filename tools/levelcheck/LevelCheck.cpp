@@ -69,7 +69,8 @@ public:
     bool Climbable(Pos p) const { int id = Item(p); return id == kLadderItem || id == kVineItem; }
     bool Build(Pos p) const { return build_.count(p) > 0; }
     bool Harm(Pos p) const { int id = Item(p); return id == kSpikesItem || id == kMagmaItem; }
-    bool Inside(Pos p) const { return p.x >= minX_ - 1 && p.x <= maxX_ + 1 && p.y >= kDeadZoneY && p.y <= maxY_ + 4; }
+    // Feet below the dead zone lose the level.
+    bool Inside(Pos p) const { return p.x >= minX_ - 1 && p.x <= maxX_ + 1 && p.y > kDeadZoneY && p.y <= maxY_ + 4; }
     int minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
 
 private:
@@ -169,7 +170,16 @@ private:
             // Walking (through broken blocks too).
             int c = ClearAll(p, {{p.x + d, p.y}, {p.x + d, p.y + 1}});
             if (c >= 0) land({p.x + d, p.y}, c);
-            // Jumps: straight up `rise` rows, then across; blocks are broken before the take-off.
+            // Jumps: straight up `rise` rows, then across; blocks are broken before the take-off. A
+            // ceiling over the take-off or over a column passed lowers the arc, and so the reach.
+            int room = static_cast<int>(std::ceil(m_.jumpHeight));
+            // Rows of air a jump that lands `rise` higher has over column x (the body's own cells are
+            // cleared before the take-off).
+            auto headroom = [&](int x, int rise) {
+                int n = rise;
+                while (n < room && !g_.Solid({x, p.y + 2 + n})) ++n;
+                return static_cast<float>(n);
+            };
             for (int rise = 0; rise <= m_.MaxStep(); ++rise) {
                 int cost = 0;
                 bool ok = true;
@@ -177,8 +187,11 @@ private:
                     int k = Clear(p, {p.x, p.y + r});
                     ok = k >= 0, cost += std::max(k, 0);
                 }
-                for (int i = 1; i <= m_.JumpColumns(rise) && ok; ++i) {
+                float height = std::min(m_.jumpHeight, headroom(p.x, rise));
+                for (int i = 1; ok; ++i) {
                     Pos at{p.x + d * i, p.y + rise};
+                    height = std::min(height, headroom(at.x, rise));
+                    if (rise > m_.MaxStep(height) || i > m_.JumpColumns(rise, height)) break;
                     int k = ClearAll(p, {at, {at.x, at.y + 1}});
                     if (k < 0) break;
                     cost += k;
@@ -208,10 +221,10 @@ private:
 
 }  // namespace
 
-int Movement::MaxStep() const { return static_cast<int>(std::floor(jumpHeight - 0.05f)); }
+int Movement::MaxStep(float height) const { return static_cast<int>(std::floor(height - 0.05f)); }
 
-int Movement::JumpColumns(int rise) const {
-    float h = std::max(jumpHeight, 0.0f);
+int Movement::JumpColumns(int rise, float height) const {
+    float h = std::max(height, 0.0f);
     float fall = h - static_cast<float>(rise);
     if (fall < 0) return 0;
     float air = std::sqrt(2 * h / gravity) + std::sqrt(2 * fall / gravity);

@@ -23,10 +23,12 @@ struct Movement {
     float gravity = 30.0f;
     bool fromTemplate = false;
 
-    // The highest step a jump climbs.
-    int MaxStep() const;
-    // How many columns a jump carries the body when it lands `rise` rows higher (negative: lower).
-    int JumpColumns(int rise) const;
+    // The highest step a jump climbs (under a ceiling the jump rises only `height`).
+    int MaxStep(float height) const;
+    int MaxStep() const { return MaxStep(jumpHeight); }
+    // How many columns a jump carries the body when it lands `rise` rows higher.
+    int JumpColumns(int rise, float height) const;
+    int JumpColumns(int rise) const { return JumpColumns(rise, jumpHeight); }
 };
 
 // The player template's values, the defaults above where no template has a "Player" component.
