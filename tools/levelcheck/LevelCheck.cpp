@@ -151,6 +151,7 @@ private:
     // Drops a body with nothing under it to where it lands; none when it falls out of the world or
     // lands on a harm block (a fair level never makes the player stand on one).
     std::optional<Pos> Settle(Pos p) const {
+        if (!g_.Inside(p)) return std::nullopt;
         while (!Supported(p)) {
             Pos below{p.x, p.y - 1};
             if (!g_.Inside(below)) return std::nullopt;
