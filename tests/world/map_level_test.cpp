@@ -56,11 +56,13 @@ TEST_F(LevelWindow, TheCurrentTemplateAndTheNextTwoStayLoaded) {
     EXPECT_EQ(Instance(10), "Map_9");
     EXPECT_EQ(engine::Engine::Get().assets.PendingCount(), 0u);
     EXPECT_EQ(Sorted(mapService->LoadedMapKeys()), (std::vector<std::string>{"Map_10", "Map_11", "Map_9"}));
-    // The next level releases index 9 and asks for index 12.
+    // The next level releases index 9 and asks for index 12; a released template is read afresh.
+    auto& assets = engine::Engine::Get().assets;
+    auto held = assets.LoadTemplateNow("Map_9");
     EXPECT_EQ(Instance(11), "Map_10");
     Step();
     EXPECT_EQ(Sorted(mapService->LoadedMapKeys()), (std::vector<std::string>{"Map_10", "Map_11", "Map_12"}));
-    EXPECT_FALSE(engine::Engine::Get().assets.Exists(engine::AssetKind::Template, "Map_9"));
+    EXPECT_NE(assets.LoadTemplateNow("Map_9"), held);
 }
 
 TEST_F(LevelWindow, LevelsUseTheirTemplatesRoundTheFifty) {
