@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "tools/levelcheck/LevelCheck.h"
+#include "world/MapLoader.h"
 
 using namespace levelcheck;
 
@@ -96,4 +101,27 @@ TEST(LevelCheck, EveryShippedLevelPasses) {
     // Levels that cannot be finished without placing blocks.
     long building = std::count_if(reports.begin(), reports.end(), [](const Report& r) { return r.needsBuild; });
     EXPECT_GE(building, 5);
+}
+
+// The tutorial points at markers in level 1; each must stand in the stretch its step covers, after
+// the previous step's threshold and by its own, so the step's action is what lets the player on.
+TEST(LevelCheck, TutorialMarkersStandWhereTheirStepsPoint) {
+    engine::Assets assets;
+    std::ifstream in(assets.PathOf(engine::AssetKind::Template, "Map_0"));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::map<std::string, std::vector<float>> found;
+    MapLoader::Result layout = MapLoader::Parse("Map_0", text.str());
+    for (const auto& c : layout.tree["children"])
+        if (!c.contains("template")) found[c.value("name", "")].push_back(c["position"][0].get<float>());
+    const struct {
+        const char* marker;
+        float after, by;  // the x thresholds around the step
+    } cases[] = {{"Mask_0", 2, 3}, {"Mask_1", 2, 3}, {"Mask_2", 3, 8}, {"Mask_3", 8, 12}, {"Mask_4", 14, 20}, {"Mask_5", 14, 20}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.marker);
+        ASSERT_EQ(found[c.marker].size(), 1u);
+        EXPECT_GT(found[c.marker][0], c.after);
+        EXPECT_LE(found[c.marker][0], c.by);
+    }
 }
