@@ -6,11 +6,14 @@
 #include "engine/input/InputScript.h"
 
 void RegisterDataSnapshot();
+void RegisterUiScript();
 void RegisterWorldSnapshot();
+void RegisterCreatureSnapshot();
 
 void RegisterGameSnapshot() {
     RegisterDataSnapshot();
     RegisterWorldSnapshot();
+    RegisterCreatureSnapshot();
     engine::Snapshot::AddSection("time", [] {
         const auto& t = engine::Engine::Get().time;
         return nlohmann::json{{"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},
@@ -49,4 +52,5 @@ void RegisterGameScriptCommands() {
     engine::InputScript::RegisterGlobalCommand("screenshot", [](const std::vector<std::string>& args) {
         return args.size() == 1 && GameApp::Current() && GameApp::Current()->TakeScreenshot(args[0]);
     });
+    RegisterUiScript();
 }

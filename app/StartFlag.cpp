@@ -1,28 +1,25 @@
 #include "app/GameApp.h"
 #include "core/GameLanuncher.h"
-#include "core/GameService.h"
 #include "data/UserDataService.h"
 #include "engine/util/Log.h"
-#include "world/MapManager.h"
+#include "ui/UIManager.h"
+#include "ui/UI_Menu.h"
 
 // What the main menu does when the player picks a mode, done once start-up has completed.
 void ApplyStartFlag(const AppOptions& options) {
     if (options.start.empty()) return;
     auto* l = GameLanuncher::Ins();
-    auto* game = l ? l->GetService<GameService>() : nullptr;
-    auto* map = l ? l->GetManager<MapManager>() : nullptr;
-    auto* user = l ? l->GetService<UserDataService>() : nullptr;
-    if (!game || !map || !user) {
-        engine::Log::Error("--start {}: the game is not running", options.start);
+    auto* ui = l ? l->GetManager<UIManager>() : nullptr;
+    auto* menu = ui ? ui->GetWindows<UI_Menu>() : nullptr;
+    if (!menu) {
+        engine::Log::Error("--start {}: there is no main menu to start from", options.start);
         return;
     }
+    // The same starts as the menu's buttons, so a test run goes through the player's path.
     if (options.start == "sandbox") {
-        map->LoadSandBoxMap(false);
-        game->GameProcessing(true);
-    } else if (options.start == "level") {
-        // In memory only, as the level select would: the record is saved at its usual moments.
-        user->userData->level = options.startLevel;
-        game->GameProcessing(false);
-        map->ReSetMap();
+        menu->StartSandBox();
+        return;
     }
+    if (auto* data = l->GetService<UserDataService>()) data->userData->level = options.startLevel;
+    menu->StartGame();
 }

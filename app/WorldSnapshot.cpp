@@ -28,12 +28,16 @@ const char* Mode() {
     return gs->isSandBox ? "sandbox" : "level";
 }
 
-nlohmann::json Point(engine::Vec3 p) { return {{"x", p.x}, {"y", p.y}}; }
+nlohmann::json Point(engine::Vec3 p) {
+    return {{"x", p.x}, {"y", p.y}};
+}
 
-}  // namespace
+} // namespace
 
 nlohmann::json WorldDump() {
-    nlohmann::json j = {{"mode", Mode()}, {"blocks", nlohmann::json::array()}, {"creatures", nlohmann::json::array()},
+    nlohmann::json j = {{"mode", Mode()},
+                        {"blocks", nlohmann::json::array()},
+                        {"creatures", nlohmann::json::array()},
                         {"pickups", nlohmann::json::array()}};
     MapManager* map = Map();
     if (!map) return j;
@@ -52,7 +56,8 @@ nlohmann::json WorldDump() {
             }
         });
     }
-    for (auto [root, side] : {std::pair{map->monsterRoot, "monster"}, std::pair{map->neutralRoot, "neutral"}}) {
+    for (auto [root, side] :
+         {std::pair{map->monsterRoot, "monster"}, std::pair{map->neutralRoot, "neutral"}}) {
         if (!root) continue;
         for (const auto& child : root->children()) {
             auto* creature = child->GetComponent<OrganismBase>();

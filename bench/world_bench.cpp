@@ -17,7 +17,7 @@
 namespace {
 
 class Game {
-public:
+  public:
     explicit Game(int widthFactor) {
         dir_ = std::filesystem::temp_directory_path() / ("bw_world_bench_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
@@ -30,7 +30,8 @@ public:
         app_ = std::make_unique<GameApp>(opts);
         std::string error;
         if (!app_->Boot(&error)) return;
-        for (int i = 0; i < 60 && !GameLanuncher::Ins()->allProgramLoadDone; ++i) Frame();
+        for (int i = 0; i < 60 && !GameLanuncher::Ins()->allProgramLoadDone; ++i)
+            Frame();
         map = GameLanuncher::Ins()->GetManager<MapManager>();
         game = GameLanuncher::Ins()->GetService<GameService>();
         map->horizonWidth *= widthFactor;
@@ -55,7 +56,7 @@ public:
     MapManager* map = nullptr;
     GameService* game = nullptr;
 
-private:
+  private:
     std::filesystem::path dir_;
     std::unique_ptr<GameApp> app_;
 };
@@ -74,7 +75,8 @@ void BM_SaveWorld(benchmark::State& state) {
     Game g(static_cast<int>(state.range(0)));
     g.map->LoadSandBoxMap(false);
     g.Frame();
-    for (auto _ : state) g.map->SaveCurrentMap();
+    for (auto _ : state)
+        g.map->SaveCurrentMap();
 }
 
 void BM_LoadWorld(benchmark::State& state) {
@@ -95,12 +97,15 @@ void BM_WorldFrame(benchmark::State& state) {
     Game g(static_cast<int>(state.range(0)));
     g.map->LoadSandBoxMap(false);
     g.game->GameProcessing(true);
-    for (int i = 0; i < 120; ++i) g.Frame();  // creatures land and start wandering
-    state.counters["creatures"] = static_cast<double>(g.map->monsterRoot->childCount() + g.map->neutralRoot->childCount());
-    for (auto _ : state) g.Frame();
+    for (int i = 0; i < 120; ++i)
+        g.Frame(); // creatures land and start wandering
+    state.counters["creatures"] =
+        static_cast<double>(g.map->monsterRoot->childCount() + g.map->neutralRoot->childCount());
+    for (auto _ : state)
+        g.Frame();
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_GenerateWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);

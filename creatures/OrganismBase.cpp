@@ -96,8 +96,9 @@ void OrganismBase::Init() {
         mapManager = launcher->GetManager<MapManager>();
     }
     root = gameObject()->Find("Root");
-    animator = nullptr;
-    if (root && root->childCount() > 0) animator = root->GetChild(0)->GetComponent<engine::Animator>();
+    engine::Animator* found = nullptr;
+    if (root && root->childCount() > 0) found = root->GetChild(0)->GetComponent<engine::Animator>();
+    SetAnimator(found);
     body = gameObject()->GetComponent<engine::Rigidbody2D>();
     if (body) {
         body->SetVelocity({0, 0});
@@ -420,8 +421,26 @@ bool OrganismBase::IsMonster() const {
     return monsterKind || gameObject()->name().find("Enemy") != std::string::npos;
 }
 
+bool OrganismBase::OneShotPlaying() const {
+    if (!animator || !animator->IsPlaying()) return false;
+    const std::string& current = animator->currentState();
+    return current != "idle" && current != "move";
+}
+
 void OrganismBase::SetAnimState(int state) {
-    if (animator) animator->SetInteger("State", state);
+    animState_ = state;
+    // A strike, a hit or a rise plays out first; its end hands over to this state.
+    if (animator && !OneShotPlaying()) animator->SetInteger("State", state);
+}
+
+void OrganismBase::SetAnimator(engine::Animator* a) {
+    animator = a;
+    if (!animator) return;
+    animator->onStateEnd = [this](const std::string& ended) {
+        if (ended == "die" || isDead || !animator) return;
+        animator->SetInteger("State", animState_);
+        PlayAnim(animState_ == kStateMove ? "move" : "idle");
+    };
 }
 
 void OrganismBase::PlayAnim(const std::string& state) {

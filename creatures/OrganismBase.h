@@ -129,8 +129,15 @@ class OrganismBase : public PoolObject {
     // named one-shot states ("attack_1", "hit", "die").
     static constexpr int kStateIdle = 0;
     static constexpr int kStateMove = 1;
+    // Sets "State"; while a one-shot state plays ("attack_1", "hit", "ldie", a swing) the change
+    // waits for its end.
     void SetAnimState(int state);
+    int AnimState() const { return animState_; }
     void PlayAnim(const std::string& state);
+    // Makes `a` the creature's animation controller. When one of its one-shot states ends ("hit",
+    // "attack_1"), the state of the "State" parameter takes over again, so a creature struck while
+    // walking goes on walking; "die" holds.
+    void SetAnimator(engine::Animator* a);
 
     void Deserialize(const nlohmann::json& fields) override;
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
@@ -146,4 +153,8 @@ class OrganismBase : public PoolObject {
     // The usual reaction to damage: knock-back, hit points, then OnHit or Dead(delay). Ignored when
     // dead. True when the hit killed the creature.
     bool ApplyDamage(float value, engine::Vec3 worldPos, float repelPower, float deadDelay);
+
+  private:
+    bool OneShotPlaying() const;
+    int animState_ = kStateIdle;
 };

@@ -2,46 +2,249 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/BMSService.h"
+#include "ads/SDKManager.h"
+#include "core/GameLanuncher.h"
+#include "core/GameService.h"
+#include "creatures/PlayerManager.h"
+#include "data/LanguageService.h"
+#include "data/SkinServices.h"
+#include "data/UserDataService.h"
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
+#include "ui/UIManager.h"
+#include "world/BackGroupManager.h"
+#include "world/MapManager.h"
+#include "world/MapService.h"
 
 BW_REGISTER_COMPONENT(UI_Menu);
 
 void UI_Menu::Deserialize(const nlohmann::json& j) {
-    UIBase::Deserialize(j);
+    UIGameWindow::Deserialize(j);
     engine::ReadField(j, "dragonApperTime", dragonApperTime);
     engine::ReadField(j, "dragonApperInterval", dragonApperInterval);
 }
 
 void UI_Menu::Init() {
-    UIBase::Init();
-    startButton = Bind<engine::Button>("startButton");
-    sandBoxButton = Bind<engine::Button>("sandBoxButton");
-    loadSandBoxButton = Bind<engine::Button>("loadSandBoxButton");
-    skinMenuButton = Bind<engine::Button>("skinMenuButton");
-    helpButton = Bind<engine::Button>("helpButton");
-    turntableButton = Bind<engine::Button>("turntableButton");
+    UIGameWindow::Init();
+    if (auto* l = GameLanuncher::Ins()) backGroupManager = l->GetManager<BackGroupManager>();
+    startButton = BindButton("startButton", [this] { StartGame(); });
+    sandBoxButton = BindButton("sandBoxButton", [this] { StartSandBoxOnClick(); });
+    loadSandBoxButton = BindButton("loadSandBoxButton", [this] { LoadSandBoxOnClick(); });
+    skinMenuButton = BindButton("skinMenuButton", [this] { OpenSkinMenu(); });
+    helpButton = BindButton("helpButton", [this] { OpenHelpMenu(); });
+    turntableButton = BindButton("turntableButton", [this] { OpenTurntable(); });
+    debugButton = BindButton("debugButton", [this] { DebugOnClick(); });
+    selectSkinButton = BindButton("selectSkinButton", [this] { SelectSkinOnClick(); });
+    adsUnlockSkinButton = BindButton("adsUnlockSkinButton", [this] { ADSUnlockSkinOnClick(); });
+    goldUnLockButton = BindButton("goldUnLockButton", [this] { GoldUnLockSkinOnClick(); });
+    toTurntableGetSkinButton = BindButton("toTurntableGetSkinButton", [this] { ToTurntableGetSkinOnClick(); });
     goldText = Bind<engine::Text>("goldText");
+    goldUnlockCostText = Bind<engine::Text>("goldUnlockCostText");
+    if (engine::GameObject* o = FindInWindow("skinNameText")) skinNameText = o->GetComponent<engine::Text>();
     skinPopupGO = FindInWindow("skinPopupGO");
     skinViewRoot = FindInWindow("skinViewRoot");
-    selectSkinButton = Bind<engine::Button>("selectSkinButton");
-    adsUnlockSkinButton = Bind<engine::Button>("adsUnlockSkinButton");
-    goldUnLockButton = Bind<engine::Button>("goldUnLockButton");
-    toTurntableGetSkinButton = Bind<engine::Button>("toTurntableGetSkinButton");
-    goldUnlockCostText = Bind<engine::Text>("goldUnlockCostText");
-    debugButton = Bind<engine::Button>("debugButton");
+    if (!skinPopupGO || !skinViewRoot) engine::Log::Error("UI_Menu: the template has no skinPopupGO or skinViewRoot");
     isInit = true;
 }
 
 void UI_Menu::OnOpen() {
-    UIBase::OnOpen();
-    // The popup shows only once an offer is drawn; the debug button only when configured.
-    if (skinPopupGO) skinPopupGO->SetActive(false);
-    if (debugButton) debugButton->gameObject()->SetActive(false);
+    UIGameWindow::OnOpen();
+    if (loadSandBoxButton) loadSandBoxButton->SetInteractable(HasSavedWorld());
+    if (userDataService) {
+        if (goldText) goldText->SetText(std::to_string(userData->gold));
+        userDataService->SubGoldChange([this](const int32_t& gold) {
+            if (goldText) goldText->SetText(std::to_string(gold));
+        }).AddTo(comp);
+    }
+    DragonApper();
+    OpenSkinPopup();
+    if (debugButton) debugButton->gameObject()->SetActive(bMSService && bMSService->bmsConfig.Debug == 1);
 }
 
 void UI_Menu::OnClose() {
-    UIBase::OnClose();
+    UIGameWindow::OnClose();
+    CloseSkinPopup();
+}
+
+// ---- game starts --------------------------------------------------------------------------------
+
+void UI_Menu::StartGame() {
+    if (!StartLevelAtPlayerLevel()) CloseSkinPopup();
+}
+
+void UI_Menu::StartSandBoxOnClick() {
+    bool asks = HasSavedWorld();
+    ConfirmNewWorld(WhileAlive([this] { NewMapConfirm(); }));
+    if (asks) CloseSkinPopup();
+}
+
+void UI_Menu::NewMapConfirm() {
+    // Asked for, never waited on: the world starts in this same step.
+    if (auto* sdk = SDKManager::Ins(); sdk && sdk->ShowInterstitialAds(nullptr)) GAEvent("AD_EnterSandBox");
+    CloseSkinPopup();
+    StartSandBox();
+}
+
+void UI_Menu::LoadSandBoxOnClick() {
+    if (auto* sdk = SDKManager::Ins(); sdk && sdk->ShowInterstitialAds(nullptr)) GAEvent("AD_LoadSandBox");
+    LoadSandBox();
+}
+
+void UI_Menu::LoadSandBox() {
+    GAEvent("LoadSandBox");
+    if (mapManager) mapManager->LoadSandBoxMap(true);
+    if (gameService) gameService->GameProcessing(true);
+    CloseSelf();
+}
+
+// ---- other windows ------------------------------------------------------------------------------
+
+void UI_Menu::OpenSkinMenu() {
+    OpenWindows("UI_SkinMenu");
+    CloseSkinPopup();
+}
+
+void UI_Menu::OpenHelpMenu() {
+    OpenWindows("UI_HelpMenu");
+    CloseSkinPopup();
+}
+
+void UI_Menu::OpenTurntable() {
+    OpenWindows("UI_Turntable");
+    CloseSkinPopup();
+}
+
+void UI_Menu::ToTurntableGetSkinOnClick() {
+    OpenWindows("UI_Turntable");
+    CloseSkinPopup();
+}
+
+void UI_Menu::DebugOnClick() {
+    OpenWindows("UI_DebugMenu");
+    CloseSkinPopup();
+}
+
+// ---- skin offer ---------------------------------------------------------------------------------
+
+void UI_Menu::OpenSkinPopup() {
+    currentRandomSkinID = skinServices ? skinServices->GetRandomLockSkinID() : -1;
+    if (currentRandomSkinID <= 0) {
+        // Skin 0 is everyone's first skin and never offered. A figure still on its way is dropped.
+        ++skinRequest_;
+        UnloadSkinInstance();
+        if (skinPopupGO) skinPopupGO->SetActive(false);
+        return;
+    }
+    UnloadSkinInstance();
+    if (skinNameText && languageService) skinNameText->SetText(languageService->GetLanguage(kSkinNameTextBase + currentRandomSkinID));
+    int request = ++skinRequest_;
+    skinServices->GetSkinInstances(currentRandomSkinID + 1, skinViewRoot,
+                                   [this, life = gameObject()->Life(), request](engine::GameObject* figure) {
+                                       if (life.expired()) {
+                                           engine::GameObject::Destroy(figure);
+                                           return;
+                                       }
+                                       OnSkinFigure(figure, request);
+                                   });
+    UpdateUnlockSkinButtonState();
+}
+
+void UI_Menu::OnSkinFigure(engine::GameObject* figure, int request) {
+    // Only the figure of the latest offer is shown, and none once the menu has closed.
+    if (request != skinRequest_ || !isOpening) {
+        engine::GameObject::Destroy(figure);
+        return;
+    }
+    UnloadSkinInstance();
+    currentSkinInstance = figure;
+    if (skinPopupGO && currentRandomSkinID > 0) skinPopupGO->SetActive(true);
+    figure->SetLocalPosition({0, 0, 0});
+    figure->SetLocalScale({kSkinFigureScale, kSkinFigureScale, kSkinFigureScale});
+    for (auto* sr : figure->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        sr->SetSortingLayer(engine::SpriteRenderer::kInterfaceLayer);
+}
+
+void UI_Menu::UnloadSkinInstance() {
+    if (engine::GameObject* f = currentSkinInstance.Get()) engine::GameObject::Destroy(f);
+    currentSkinInstance = {};
+}
+
+void UI_Menu::CloseSkinPopup() {
+    UnloadSkinInstance();
     if (skinPopupGO) skinPopupGO->SetActive(false);
+}
+
+void UI_Menu::SetShown(engine::Button* b, bool shown) {
+    if (b) b->gameObject()->SetActive(shown);
+}
+
+void UI_Menu::UpdateUnlockSkinButtonState() {
+    if (!userDataService || !skinServices) return;
+    int id = currentRandomSkinID;
+    if (userDataService->HasSkin(id)) {
+        SetShown(selectSkinButton, userData->currentSkin != id);
+        SetShown(adsUnlockSkinButton, false);
+        SetShown(goldUnLockButton, false);
+        SetShown(toTurntableGetSkinButton, false);
+        return;
+    }
+    SetShown(selectSkinButton, false);
+    SetShown(adsUnlockSkinButton, skinServices->SkinIsADSUnlock(id));
+    SetShown(goldUnLockButton, skinServices->SkinIsGoldUnlock(id));
+    SetShown(toTurntableGetSkinButton, skinServices->SkinIsTurntableUnlock(id));
+    if (goldUnlockCostText) goldUnlockCostText->SetText(std::to_string(skinServices->GetSkinGoldUnlockCost(id)));
+}
+
+void UI_Menu::SelectSkinOnClick() {
+    if (userDataService) userDataService->SetCurrentSelectSkin(currentRandomSkinID);
+    if (playerManager) playerManager->UpdatePlayerSkin();
+    UpdateUnlockSkinButtonState();
+}
+
+void UI_Menu::ADSUnlockSkinOnClick() {
+    GAEvent("AD_UnlockSkin_Click_" + std::to_string(currentRandomSkinID));
+    if (auto* sdk = SDKManager::Ins()) sdk->ShowRewardedAds(WhileAlive([this] { ADSUnLockSkin(); }), nullptr);
+}
+
+void UI_Menu::ADSUnLockSkin() {
+    GAEvent("AD_UnlockSkin_" + std::to_string(currentRandomSkinID));
+    if (userDataService) userDataService->UnlockSkin(currentRandomSkinID);
+    UpdateUnlockSkinButtonState();
+}
+
+void UI_Menu::GoldUnLockSkinOnClick() {
+    if (!userDataService || !skinServices) return;
+    int cost = skinServices->GetSkinGoldUnlockCost(currentRandomSkinID);
+    if (!userDataService->GoldCompare(cost)) {
+        OpenWindows("UI_GoldNotEnough");
+        return;
+    }
+    userDataService->AddOnSubGold(-cost);
+    userDataService->UnlockSkin(currentRandomSkinID);
+    UpdateUnlockSkinButtonState();
+}
+
+// ---- dragon -------------------------------------------------------------------------------------
+
+void UI_Menu::DragonApper() {
+    engine::Engine::Get()
+        .scheduler.Delay(static_cast<float>(dragonApperTime),
+                         [this] {
+                             if (backGroupManager) backGroupManager->PlayDragonAnimation();
+                             DragonIntervalApper();
+                         })
+        .AddTo(comp);
+}
+
+void UI_Menu::DragonIntervalApper() {
+    engine::Engine::Get()
+        .scheduler.Interval(static_cast<float>(dragonApperInterval),
+                            [this] {
+                                if (backGroupManager) backGroupManager->PlayDragonAnimation();
+                            })
+        .AddTo(comp);
 }

@@ -1,26 +1,27 @@
 #pragma once
 // The title window, on screen whenever no game runs: level start, new and saved sandbox worlds, the
-// skin shop, help, lucky wheel and debug buttons, the gold display and the skin offer popup.
-// This build binds the controls of its template; the buttons act once the game flow behind them
-// exists.
+// skin shop, help, lucky wheel and debug buttons, the gold display, the dragon fly-pasts and the skin
+// offer popup, which shows one random skin the player does not own with the ways to unlock it.
 //
 // Template fields (besides the window fields):
 //   "dragonApperTime": int seconds to the first dragon fly-past (5)
 //   "dragonApperInterval": int seconds between later fly-pasts (15)
 // Controls are found by object name inside the window: startButton, sandBoxButton,
 // loadSandBoxButton, skinMenuButton, helpButton, turntableButton, goldText, skinPopupGO,
-// skinViewRoot, selectSkinButton, adsUnlockSkinButton, goldUnLockButton, toTurntableGetSkinButton,
-// goldUnlockCostText, debugButton.
-#include "ui/UIBase.h"
+// skinViewRoot (with a UIFigureView to draw the figure), selectSkinButton, adsUnlockSkinButton,
+// goldUnLockButton, toTurntableGetSkinButton, goldUnlockCostText, debugButton; optionally
+// skinNameText (the offered skin's name, text 2000 + skin).
+#include "engine/core/Ref.h"
+#include "ui/UIGameWindow.h"
 
-namespace engine {
-class Button;
-class Text;
-}  // namespace engine
+class BackGroupManager;
 
-class UI_Menu : public UIBase {
+class UI_Menu : public UIGameWindow {
 public:
     BW_CLASS_NAME(UI_Menu)
+    static constexpr float kSkinFigureScale = 160;
+    static constexpr int kSkinNameTextBase = 2000;
+
     void Deserialize(const nlohmann::json& j) override;
     void Init() override;
     void OnOpen() override;
@@ -43,6 +44,38 @@ public:
     engine::Button* toTurntableGetSkinButton = nullptr;
     engine::Text* goldUnlockCostText = nullptr;
     engine::Button* debugButton = nullptr;
+    engine::Text* skinNameText = nullptr;
+    BackGroupManager* backGroupManager = nullptr;
     bool isInit = false;
     int currentRandomSkinID = -1;
+    engine::Ref<engine::GameObject> currentSkinInstance;
+
+    void StartGame();
+    void StartSandBoxOnClick();
+    void NewMapConfirm();
+    void LoadSandBoxOnClick();
+    void LoadSandBox();
+    void OpenSkinMenu();
+    void OpenHelpMenu();
+    void OpenTurntable();
+    void ToTurntableGetSkinOnClick();
+    void DebugOnClick();
+
+    void OpenSkinPopup();
+    void CloseSkinPopup();
+    void UnloadSkinInstance();
+    void UpdateUnlockSkinButtonState();
+    void SelectSkinOnClick();
+    void ADSUnlockSkinOnClick();
+    void ADSUnLockSkin();
+    void GoldUnLockSkinOnClick();
+
+    void DragonApper();
+    void DragonIntervalApper();
+
+private:
+    void OnSkinFigure(engine::GameObject* figure, int request);
+    static void SetShown(engine::Button* b, bool shown);
+    // Counts figure requests: only the figure of the latest one is kept.
+    int skinRequest_ = 0;
 };

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 
 class LevelSettings : public engine::Component {
-public:
+  public:
     BW_COMPONENT(LevelSettings)
     std::string title;
     float cameraTop = 30;

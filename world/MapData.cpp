@@ -4,17 +4,21 @@
 
 namespace {
 
-nlohmann::ordered_json VecJson(engine::Vec3 v) { return {{"x", v.x}, {"y", v.y}, {"z", v.z}}; }
+nlohmann::ordered_json VecJson(engine::Vec3 v) {
+    return {{"x", v.x}, {"y", v.y}, {"z", v.z}};
+}
 
 nlohmann::ordered_json VecListJson(const std::vector<engine::Vec3>& list) {
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (const engine::Vec3& v : list) out.push_back(VecJson(v));
+    for (const engine::Vec3& v : list)
+        out.push_back(VecJson(v));
     return out;
 }
 
 bool ReadVec(const engine::Json& j, engine::Vec3& out) {
     engine::Vec3 v;
-    if (!engine::ReadField(j, "x", v.x) || !engine::ReadField(j, "y", v.y) || !engine::ReadField(j, "z", v.z)) return false;
+    if (!engine::ReadField(j, "x", v.x) || !engine::ReadField(j, "y", v.y) || !engine::ReadField(j, "z", v.z))
+        return false;
     out = v;
     return true;
 }
@@ -32,7 +36,7 @@ bool ReadVecList(const engine::Json& j, std::vector<engine::Vec3>& out) {
     return true;
 }
 
-}  // namespace
+} // namespace
 
 nlohmann::ordered_json MapData::ToJson() const {
     nlohmann::ordered_json j;
@@ -48,9 +52,12 @@ nlohmann::ordered_json MapData::ToJson() const {
     return j;
 }
 
-std::string MapData::ToText() const { return ToJson().dump(); }
+std::string MapData::ToText() const {
+    return ToJson().dump();
+}
 
-std::optional<MapData> MapData::FromText(std::string_view text, std::vector<std::string>* rejected, std::string* error) {
+std::optional<MapData> MapData::FromText(std::string_view text, std::vector<std::string>* rejected,
+                                         std::string* error) {
     engine::Json j = engine::Json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
         if (error) *error = "not valid JSON";
@@ -74,14 +81,17 @@ std::optional<MapData> MapData::FromText(std::string_view text, std::vector<std:
     };
     vec("playerPosition", d.playerPosition);
     vec("playerRebirthPoint", d.playerRebirthPoint);
-    if (!j.contains("monsterPositions") || !ReadVecList(j["monsterPositions"], d.monsterPositions)) note("monsterPositions");
+    if (!j.contains("monsterPositions") || !ReadVecList(j["monsterPositions"], d.monsterPositions))
+        note("monsterPositions");
     field("monsterTypes", d.monsterTypes);
     field("monsterHP", d.monsterHP);
-    if (!j.contains("blockPositions") || !ReadVecList(j["blockPositions"], d.blockPositions)) note("blockPositions");
+    if (!j.contains("blockPositions") || !ReadVecList(j["blockPositions"], d.blockPositions))
+        note("blockPositions");
     field("blockIDs", d.blockIDs);
 
     size_t creatures = std::min({d.monsterPositions.size(), d.monsterTypes.size(), d.monsterHP.size()});
-    if (creatures != d.monsterPositions.size() || creatures != d.monsterTypes.size() || creatures != d.monsterHP.size()) {
+    if (creatures != d.monsterPositions.size() || creatures != d.monsterTypes.size() ||
+        creatures != d.monsterHP.size()) {
         note("creature lists of different lengths");
         d.monsterPositions.resize(creatures);
         d.monsterTypes.resize(creatures);

@@ -2,8 +2,8 @@
 // The saved sandbox world, stored as JSON under "MapData". Field order is the stored order.
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,5 +29,6 @@ struct MapData {
     // Reads a stored record. The root must be an object, else none. A field that is missing or of the
     // wrong type keeps the new-record value and is named in *rejected; parallel lists of different
     // lengths are cut to the shortest, which is named there too.
-    static std::optional<MapData> FromText(std::string_view text, std::vector<std::string>* rejected, std::string* error);
+    static std::optional<MapData> FromText(std::string_view text, std::vector<std::string>* rejected,
+                                           std::string* error);
 };

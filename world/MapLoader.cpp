@@ -27,23 +27,26 @@ constexpr const char* kFlagTemplate = "Flag";
 struct Thing {
     enum Kind { Block, Random, Sign, Enemy, Neutral, Flag, Origin, Marker } kind = Block;
     int32_t itemID = 0;
-    int signIndex = -1;  // sign: explicit text number (from 1), or -1 for the next text
-    std::string name;    // creature kind, marker name
+    int signIndex = -1; // sign: explicit text number (from 1), or -1 for the next text
+    std::string name;   // creature kind, marker name
     std::vector<std::string> rewards;
 };
 using Cell = std::vector<Thing>;
 
 std::string Trim(const std::string& s) {
     size_t a = 0, b = s.size();
-    while (a < b && std::isspace(static_cast<unsigned char>(s[a]))) ++a;
-    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1]))) --b;
+    while (a < b && std::isspace(static_cast<unsigned char>(s[a])))
+        ++a;
+    while (b > a && std::isspace(static_cast<unsigned char>(s[b - 1])))
+        --b;
     return s.substr(a, b - a);
 }
 
 std::vector<std::string> Words(const std::string& s) {
     std::vector<std::string> out;
     std::istringstream in(s);
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::string w; in >> w;)
+        out.push_back(w);
     return out;
 }
 
@@ -124,7 +127,8 @@ std::optional<Thing> ParseThing(const std::string& text, std::string* why) {
         }
     } else if (head == "enemy" || head == "neutral") {
         auto kind = w.size() == 2 ? PoolTypeFromName(w[1]) : std::nullopt;
-        bool monster = kind && (*kind == ePoolType::Enemey_0 || *kind == ePoolType::Enemey_1 || *kind == ePoolType::Enemey_2);
+        bool monster = kind && (*kind == ePoolType::Enemey_0 || *kind == ePoolType::Enemey_1 ||
+                                *kind == ePoolType::Enemey_2);
         bool neutral = kind && *kind == ePoolType::Neutral_0;
         if (head == "enemy" ? !monster : !neutral) {
             *why = head == "enemy" ? "'enemy' needs a monster kind: Enemey_0, Enemey_1 or Enemey_2"
@@ -186,7 +190,8 @@ float CreatureLift(const std::string& templateKey) {
         const json size = c.value("size", json::array({1, 1}));
         const json offset = c.value("offset", json::array({0, 0}));
         if (!size.is_array() || size.size() < 2 || !size[1].is_number()) break;
-        float oy = offset.is_array() && offset.size() >= 2 && offset[1].is_number() ? offset[1].get<float>() : 0.0f;
+        float oy =
+            offset.is_array() && offset.size() >= 2 && offset[1].is_number() ? offset[1].get<float>() : 0.0f;
         return -0.5f - (oy - size[1].get<float>() * 0.5f);
     }
     return 0.5f;
@@ -198,17 +203,24 @@ std::string TemplateRootName(const std::string& templateKey, const std::string& 
     return t ? t->rootName() : fallback;
 }
 
-}  // namespace
+} // namespace
 
-std::string MapLoader::PoolTemplateKey(ePoolType kind) { return std::string("Pool_") + PoolTypeName(kind); }
+std::string MapLoader::PoolTemplateKey(ePoolType kind) {
+    return std::string("Pool_") + PoolTypeName(kind);
+}
 
 const char* MapLoader::BlockClassName(ePoolType kind) {
     switch (kind) {
-        case ePoolType::Block_Random: return "Block_Random";
-        case ePoolType::Block_Harm: return "Block_Harm";
-        case ePoolType::Block_TNT: return "Block_TNT";
-        case ePoolType::Block_Tips: return "Block_Tips";
-        default: return "BaseBlock";
+    case ePoolType::Block_Random:
+        return "Block_Random";
+    case ePoolType::Block_Harm:
+        return "Block_Harm";
+    case ePoolType::Block_TNT:
+        return "Block_TNT";
+    case ePoolType::Block_Tips:
+        return "Block_Tips";
+    default:
+        return "BaseBlock";
     }
 }
 
@@ -216,11 +228,13 @@ MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& te
     Result r;
     enum Section { None, Settings, Legend, Grid, Signs } section = None;
     std::map<char, Cell> legend = DefaultLegend();
-    std::vector<std::pair<int, std::string>> rows;  // line number, row text
+    std::vector<std::pair<int, std::string>> rows; // line number, row text
     std::vector<std::string> signs;
     json settings = json::object();
     bool sawGrid = false;
-    auto problem = [&](int line, const std::string& what) { r.problems.push_back(fmt::format("{} line {}: {}", key, line, what)); };
+    auto problem = [&](int line, const std::string& what) {
+        r.problems.push_back(fmt::format("{} line {}: {}", key, line, what));
+    };
 
     std::istringstream in(text);
     std::string raw;
@@ -230,10 +244,14 @@ MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& te
         if (trimmed.rfind("//", 0) == 0) continue;
         if (trimmed.size() > 2 && trimmed.front() == '[' && trimmed.back() == ']') {
             std::string name = trimmed.substr(1, trimmed.size() - 2);
-            if (name == "settings") section = Settings;
-            else if (name == "legend") section = Legend;
-            else if (name == "grid") section = Grid, sawGrid = true;
-            else if (name == "signs") section = Signs;
+            if (name == "settings")
+                section = Settings;
+            else if (name == "legend")
+                section = Legend;
+            else if (name == "grid")
+                section = Grid, sawGrid = true;
+            else if (name == "signs")
+                section = Signs;
             else {
                 problem(lineNo, "unknown section [" + name + "]");
                 section = None;
@@ -246,90 +264,100 @@ MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& te
             return Trim(at == std::string::npos ? raw : raw.substr(0, at));
         };
         switch (section) {
-            case None:
-                if (!trimmed.empty()) problem(lineNo, "text outside a section");
-                break;
-            case Settings: {
-                std::string line = uncommented();
-                if (line.empty()) break;
-                auto eq = line.find('=');
-                if (eq == std::string::npos) {
-                    problem(lineNo, "a setting is written name = value");
-                    break;
-                }
-                std::string name = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
-                if (name == "title") settings["title"] = value;
-                else if (name == "cameraTop" || name == "cameraBottom") {
-                    if (auto v = ParseFloat(value)) settings[name] = *v;
-                    else problem(lineNo, name + " needs a number");
-                } else problem(lineNo, "unknown setting '" + name + "'");
+        case None:
+            if (!trimmed.empty()) problem(lineNo, "text outside a section");
+            break;
+        case Settings: {
+            std::string line = uncommented();
+            if (line.empty()) break;
+            auto eq = line.find('=');
+            if (eq == std::string::npos) {
+                problem(lineNo, "a setting is written name = value");
                 break;
             }
-            case Legend: {
-                std::string line = uncommented();
-                if (line.empty()) break;
-                // "X = thing + thing"; the character itself may be '=' only when written first.
-                auto eq = line.find('=', 1);
-                if (eq == std::string::npos || Trim(line.substr(0, eq)).size() != 1) {
-                    problem(lineNo, "a legend entry is written X = thing, with a single character X");
-                    break;
-                }
-                char c = Trim(line.substr(0, eq))[0];
-                if (c == '/') {
-                    problem(lineNo, "'/' cannot be a legend character (it starts comments)");
-                    break;
-                }
-                Cell cell;
-                bool bad = false;
-                std::string rest = line.substr(eq + 1);
-                for (size_t start = 0; start <= rest.size();) {
-                    size_t plus = rest.find('+', start);
-                    std::string part = Trim(rest.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
-                    std::string why;
-                    if (part == "empty" && cell.empty() && plus == std::string::npos) break;
-                    auto thing = ParseThing(part, &why);
-                    if (!thing) {
-                        problem(lineNo, fmt::format("'{}': {}", c, why));
-                        bad = true;
-                        break;
-                    }
-                    cell.push_back(*thing);
-                    if (plus == std::string::npos) break;
-                    start = plus + 1;
-                }
-                if (!bad) legend[c] = std::move(cell);
+            std::string name = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+            if (name == "title")
+                settings["title"] = value;
+            else if (name == "cameraTop" || name == "cameraBottom") {
+                if (auto v = ParseFloat(value))
+                    settings[name] = *v;
+                else
+                    problem(lineNo, name + " needs a number");
+            } else
+                problem(lineNo, "unknown setting '" + name + "'");
+            break;
+        }
+        case Legend: {
+            std::string line = uncommented();
+            if (line.empty()) break;
+            // "X = thing + thing"; the character itself may be '=' only when written first.
+            auto eq = line.find('=', 1);
+            if (eq == std::string::npos || Trim(line.substr(0, eq)).size() != 1) {
+                problem(lineNo, "a legend entry is written X = thing, with a single character X");
                 break;
             }
-            case Grid:
-                rows.emplace_back(lineNo, raw);
+            char c = Trim(line.substr(0, eq))[0];
+            if (c == '/') {
+                problem(lineNo, "'/' cannot be a legend character (it starts comments)");
                 break;
-            case Signs:
-                if (!trimmed.empty()) signs.push_back(trimmed);
-                break;
+            }
+            Cell cell;
+            bool bad = false;
+            std::string rest = line.substr(eq + 1);
+            for (size_t start = 0; start <= rest.size();) {
+                size_t plus = rest.find('+', start);
+                std::string part =
+                    Trim(rest.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+                std::string why;
+                if (part == "empty" && cell.empty() && plus == std::string::npos) break;
+                auto thing = ParseThing(part, &why);
+                if (!thing) {
+                    problem(lineNo, fmt::format("'{}': {}", c, why));
+                    bad = true;
+                    break;
+                }
+                cell.push_back(*thing);
+                if (plus == std::string::npos) break;
+                start = plus + 1;
+            }
+            if (!bad) legend[c] = std::move(cell);
+            break;
+        }
+        case Grid:
+            rows.emplace_back(lineNo, raw);
+            break;
+        case Signs:
+            if (!trimmed.empty()) signs.push_back(trimmed);
+            break;
         }
     }
     // Blank lines at the end of the grid belong to no row.
-    while (!rows.empty() && Trim(rows.back().second).empty()) rows.pop_back();
-    while (!rows.empty() && Trim(rows.front().second).empty()) rows.erase(rows.begin());
+    while (!rows.empty() && Trim(rows.back().second).empty())
+        rows.pop_back();
+    while (!rows.empty() && Trim(rows.front().second).empty())
+        rows.erase(rows.begin());
     if (!sawGrid || rows.empty()) {
         r.problems.push_back(key + ": no [grid] rows");
         return r;
     }
 
     // The origin first: every position is counted from it.
-    std::optional<std::pair<int, int>> origin;  // row, column
+    std::optional<std::pair<int, int>> origin; // row, column
     for (size_t row = 0; row < rows.size(); ++row)
         for (size_t col = 0; col < rows[row].second.size(); ++col) {
             auto it = legend.find(rows[row].second[col]);
             if (it == legend.end()) continue;
             for (const Thing& t : it->second)
                 if (t.kind == Thing::Origin) {
-                    if (origin) problem(rows[row].first, "a second origin; the first one counts");
-                    else origin = {static_cast<int>(row), static_cast<int>(col)};
+                    if (origin)
+                        problem(rows[row].first, "a second origin; the first one counts");
+                    else
+                        origin = {static_cast<int>(row), static_cast<int>(col)};
                 }
         }
     if (!origin) {
-        r.problems.push_back(key + ": no origin ('origin' in the legend, '@' by default); the lower-left cell is used");
+        r.problems.push_back(
+            key + ": no origin ('origin' in the legend, '@' by default); the lower-left cell is used");
         origin = {static_cast<int>(rows.size()) - 1, 0};
     }
 
@@ -346,7 +374,8 @@ MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& te
             char c = line[col];
             auto it = legend.find(c);
             if (it == legend.end()) {
-                problem(lineNo, fmt::format("column {}: '{}' is not in the legend; the cell stays empty", col + 1, c));
+                problem(lineNo, fmt::format("column {}: '{}' is not in the legend; the cell stays empty",
+                                            col + 1, c));
                 continue;
             }
             float x = static_cast<float>(static_cast<int>(col) - origin->second);
@@ -357,71 +386,84 @@ MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& te
             }
             for (const Thing& t : it->second) {
                 switch (t.kind) {
-                    case Thing::Block:
-                    case Thing::Random:
-                    case Thing::Sign: {
-                        ePoolType kind = t.kind == Thing::Sign ? ePoolType::Block_Tips : ItemService::BlockPoolType(t.itemID);
-                        json fields = {{"type", BlockClassName(kind)}, {"itemID", t.itemID}};
-                        if (t.kind == Thing::Random && !t.rewards.empty()) fields["rewardTemplates"] = t.rewards;
-                        if (t.kind == Thing::Sign) {
-                            int index = t.signIndex > 0 ? t.signIndex - 1 : nextSign++;
-                            usedSigns.insert(index);
-                            if (index < static_cast<int>(signs.size())) fields["content"] = signs[static_cast<size_t>(index)];
-                            else problem(lineNo, fmt::format("column {}: sign {} has no text in [signs]", col + 1, index + 1));
-                        }
-                        children.push_back({{"template", PoolTemplateKey(kind)},
-                                            {"name", PoolTypeName(kind)},
-                                            {"position", {x, y, 0}},
-                                            {"overrides", json::array({fields})}});
-                        break;
+                case Thing::Block:
+                case Thing::Random:
+                case Thing::Sign: {
+                    ePoolType kind =
+                        t.kind == Thing::Sign ? ePoolType::Block_Tips : ItemService::BlockPoolType(t.itemID);
+                    json fields = {{"type", BlockClassName(kind)}, {"itemID", t.itemID}};
+                    if (t.kind == Thing::Random && !t.rewards.empty()) fields["rewardTemplates"] = t.rewards;
+                    if (t.kind == Thing::Sign) {
+                        int index = t.signIndex > 0 ? t.signIndex - 1 : nextSign++;
+                        usedSigns.insert(index);
+                        if (index < static_cast<int>(signs.size()))
+                            fields["content"] = signs[static_cast<size_t>(index)];
+                        else
+                            problem(lineNo, fmt::format("column {}: sign {} has no text in [signs]", col + 1,
+                                                        index + 1));
                     }
-                    case Thing::Enemy:
-                    case Thing::Neutral: {
-                        std::string templateKey = std::string("Pool_") + t.name;
-                        if (!lifts.count(templateKey)) lifts[templateKey] = CreatureLift(templateKey);
-                        // Level set-up sorts creatures by name: monsters carry "Enemy" in theirs.
-                        std::string name = TemplateRootName(templateKey, t.name);
-                        bool named = name.find("Enemy") != std::string::npos;
-                        if (t.kind == Thing::Enemy && !named) name = "Enemy_" + name;
-                        if (t.kind == Thing::Neutral && named) name = "Neutral_" + t.name;
-                        children.push_back({{"template", templateKey}, {"name", name}, {"position", {x, y + lifts[templateKey], 0}}});
-                        break;
-                    }
-                    case Thing::Flag:
-                        ++flags;
-                        children.push_back({{"template", kFlagTemplate}, {"name", "Flag"}, {"position", {x, y, 0}}});
-                        break;
-                    case Thing::Marker:
-                        if (markerNames[t.name]++ == 1)
-                            problem(lineNo, "the marker " + t.name + " is placed twice; the first one is found");
-                        children.push_back({{"name", t.name}, {"position", {x, y, 0}}});
-                        break;
-                    case Thing::Origin:
-                        break;
+                    children.push_back({{"template", PoolTemplateKey(kind)},
+                                        {"name", PoolTypeName(kind)},
+                                        {"position", {x, y, 0}},
+                                        {"overrides", json::array({fields})}});
+                    break;
+                }
+                case Thing::Enemy:
+                case Thing::Neutral: {
+                    std::string templateKey = std::string("Pool_") + t.name;
+                    if (!lifts.count(templateKey)) lifts[templateKey] = CreatureLift(templateKey);
+                    // Level set-up sorts creatures by name: monsters carry "Enemy" in theirs.
+                    std::string name = TemplateRootName(templateKey, t.name);
+                    bool named = name.find("Enemy") != std::string::npos;
+                    if (t.kind == Thing::Enemy && !named) name = "Enemy_" + name;
+                    if (t.kind == Thing::Neutral && named) name = "Neutral_" + t.name;
+                    children.push_back({{"template", templateKey},
+                                        {"name", name},
+                                        {"position", {x, y + lifts[templateKey], 0}}});
+                    break;
+                }
+                case Thing::Flag:
+                    ++flags;
+                    children.push_back(
+                        {{"template", kFlagTemplate}, {"name", "Flag"}, {"position", {x, y, 0}}});
+                    break;
+                case Thing::Marker:
+                    if (markerNames[t.name]++ == 1)
+                        problem(lineNo, "the marker " + t.name + " is placed twice; the first one is found");
+                    children.push_back({{"name", t.name}, {"position", {x, y, 0}}});
+                    break;
+                case Thing::Origin:
+                    break;
                 }
             }
         }
     }
     if (flags == 0) r.problems.push_back(key + ": no flag; the level cannot be won by reaching it");
     for (size_t i = 0; i < signs.size(); ++i)
-        if (!usedSigns.count(static_cast<int>(i))) r.problems.push_back(fmt::format("{}: sign text {} is on no sign", key, i + 1));
+        if (!usedSigns.count(static_cast<int>(i)))
+            r.problems.push_back(fmt::format("{}: sign text {} is on no sign", key, i + 1));
 
     // The camera shows the layout with a row to spare below; above, room for the sky.
     float bottom = settings.value("cameraBottom", lowest - 1.5f);
     float top = settings.value("cameraTop", std::max(highest + 8.5f, bottom + 16.0f));
-    json levelSettings = {{"type", "LevelSettings"}, {"title", settings.value("title", std::string())},
-                          {"cameraTop", top}, {"cameraBottom", bottom}};
+    json levelSettings = {{"type", "LevelSettings"},
+                          {"title", settings.value("title", std::string())},
+                          {"cameraTop", top},
+                          {"cameraBottom", bottom}};
     r.tree = {{"name", key}, {"components", json::array({levelSettings})}, {"children", std::move(children)}};
     r.ok = true;
     return r;
 }
 
 std::shared_ptr<const engine::ObjectTemplate> MapLoader::Read(const std::string& key, const std::string& text,
-                                                               std::string* error) {
+                                                              std::string* error) {
     Result r = Parse(key, text);
-    for (const std::string& p : r.problems) engine::Log::Error("关卡布局有误: {}", p);
+    for (const std::string& p : r.problems)
+        engine::Log::Error("关卡布局有误: {}", p);
     if (!r.ok) {
-        if (error) *error = "not a level layout: " + (r.problems.empty() ? std::string("no grid") : r.problems.back());
+        if (error)
+            *error =
+                "not a level layout: " + (r.problems.empty() ? std::string("no grid") : r.problems.back());
         return nullptr;
     }
     return engine::ObjectTemplate::Parse(key, std::move(r.tree), error);

@@ -15,11 +15,11 @@ class ObjectTemplate;
 }
 
 class MapLoader {
-public:
+  public:
     struct Result {
-        nlohmann::json tree;                // the template's JSON, root named `key`
-        std::vector<std::string> problems;  // authoring mistakes, each naming its line
-        bool ok = false;                    // false: the text is not a layout at all
+        nlohmann::json tree;               // the template's JSON, root named `key`
+        std::vector<std::string> problems; // authoring mistakes, each naming its line
+        bool ok = false;                   // false: the text is not a layout at all
     };
 
     // Reads a layout. Mistakes that leave a usable layout (an unknown character, a missing flag) are
@@ -27,7 +27,7 @@ public:
     static Result Parse(const std::string& key, const std::string& text);
     // The asset loader's reader: logs each problem and answers the template (none when not ok).
     static std::shared_ptr<const engine::ObjectTemplate> Read(const std::string& key, const std::string& text,
-                                                               std::string* error);
+                                                              std::string* error);
 
     // The pool template that supplies a kind, by the folder's naming: "Pool_" + kind name.
     static std::string PoolTemplateKey(ePoolType kind);

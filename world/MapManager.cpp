@@ -41,7 +41,7 @@ namespace {
 constexpr int32_t kRandomBlockItemType = 3;
 constexpr float kWallHeight = 200;
 
-}  // namespace
+} // namespace
 
 void MapManager::Deserialize(const nlohmann::json& fields) {
     ManagerBase::Deserialize(fields);
@@ -83,9 +83,11 @@ void MapManager::OnStart() {
     if (gameService) organismConfigs = gameService->organismConfigs;
     subs_.Clear();
     if (gameService)
-        gameService->SubOnGameStateChange([this](const eGameState& s) {
-            if (s == eGameState::NotStarted) DeleteCurrentMap();
-        }).AddTo(subs_);
+        gameService
+            ->SubOnGameStateChange([this](const eGameState& s) {
+                if (s == eGameState::NotStarted) DeleteCurrentMap();
+            })
+            .AddTo(subs_);
 }
 
 void MapManager::OnDestroy() {
@@ -110,7 +112,8 @@ void MapManager::EnsureRoots() {
 // one in the column after the last, so the rays that look for spawn ground never meet them.
 void MapManager::EnsureWalls() {
     GameObject* self = gameObject();
-    for (auto [wall, name, offset] : {std::tuple{&leftWall, "LeftWall", -1.0f}, std::tuple{&rightWall, "RightWall", 0.0f}}) {
+    for (auto [wall, name, offset] :
+         {std::tuple{&leftWall, "LeftWall", -1.0f}, std::tuple{&rightWall, "RightWall", 0.0f}}) {
         *wall = self->Find(name);
         if (*wall) continue;
         *wall = GameObject::Create(name, self);
@@ -128,7 +131,9 @@ void MapManager::SetWall(GameObject* wall, float x, bool shown) {
     if (auto* box = wall->GetComponent<engine::Collider2D>(); box && shown) box->SyncTransform();
 }
 
-int MapManager::CurrentLevel() const { return userDataService ? userDataService->GetLevel() : 0; }
+int MapManager::CurrentLevel() const {
+    return userDataService ? userDataService->GetLevel() : 0;
+}
 
 float MapManager::PlayerCenterX() const {
     GameObject* player = mapService ? mapService->PlayerObject() : nullptr;
@@ -142,8 +147,10 @@ void MapManager::LoadSandBoxMap(bool isLoadMap) {
     if (gameService) organismConfigs = gameService->organismConfigs;
     mapRoot = GameObject::Create("SandBoxMap", gameObject());
     EnsureRoots();
-    if (isLoadMap) LoadSaveMap();
-    else CreateNewMap();
+    if (isLoadMap)
+        LoadSaveMap();
+    else
+        CreateNewMap();
 
     deadZoneY = mapLowerLimit;
     if (auto* l = GameLanuncher::Ins()) l->SetCameraNumericBoundaries(kCameraTop, mapLowerLimit);
@@ -160,7 +167,8 @@ void MapManager::WaveTick() {
     if (updateNeutralTime-- <= 1) {
         UpdateGroupPoint();
         updateNeutralTime = organismConfigs.neutralOrganismCycle;
-        CreateNeutralOrganism(engine::Random::Range(1, std::max(1, organismConfigs.cycleCreateNeutralOrganismrCount) + 1));
+        CreateNeutralOrganism(
+            engine::Random::Range(1, std::max(1, organismConfigs.cycleCreateNeutralOrganismrCount) + 1));
     }
     if (updateMonsterTime-- <= 1) {
         UpdateGroupPoint();
@@ -172,7 +180,8 @@ void MapManager::WaveTick() {
 void MapManager::LoadSaveMap() {
     if (mapService) mapService->LoadMapDataToInstantiate(mapRoot, monsterRoot, neutralRoot);
     organismOriginPoints.clear();
-    for (int x = -horizonWidth; x < horizonWidth; ++x) organismOriginPoints.push_back({static_cast<float>(x), 0, 0});
+    for (int x = -horizonWidth; x < horizonWidth; ++x)
+        organismOriginPoints.push_back({static_cast<float>(x), 0, 0});
 
     // The spawn of a saved world: on top of whatever stands highest in column 0 now.
     float top = -INFINITY;
@@ -216,7 +225,8 @@ void MapManager::CreateNewMap() {
     int spawnTop = 0;
     for (int i = -horizonWidth - 10; i <= horizonWidth + 9; ++i) {
         float x = static_cast<float>(i);
-        int top = SandboxColumn::SurfaceTop(SandboxColumn::Noise(i, sandBoxOffset, sandBoxScale, sandBoxSeed), horizonHeight);
+        int top = SandboxColumn::SurfaceTop(SandboxColumn::Noise(i, sandBoxOffset, sandBoxScale, sandBoxSeed),
+                                            horizonHeight);
         if (i == 0) spawnTop = top;
         std::vector<SandboxColumnBlock> column = SandboxColumn::Blocks(top, mapLowerLimit);
         // Surface first, then the column below it, as the rule lists them.
@@ -226,9 +236,11 @@ void MapManager::CreateNewMap() {
         if (-horizonWidth < i && i < horizonWidth) {
             organismOriginPoints.push_back({x, static_cast<float>(top + 1), 0});
             organismPoints.push_back({x, static_cast<float>(top + 2), 0});
-            if (x >= c + kEnemyExclusion || x <= c - kEnemyExclusion) enemyOrganismPoints.push_back({x, static_cast<float>(top + 2), 0});
+            if (x >= c + kEnemyExclusion || x <= c - kEnemyExclusion)
+                enemyOrganismPoints.push_back({x, static_cast<float>(top + 2), 0});
         }
-        for (size_t k = 1; k < column.size(); ++k) PlaceBlock(column[k].itemID, {x, static_cast<float>(column[k].y), 0});
+        for (size_t k = 1; k < column.size(); ++k)
+            PlaceBlock(column[k].itemID, {x, static_cast<float>(column[k].y), 0});
     }
     // A new world puts the player on the ground of column 0, and revives it there until it sleeps.
     sandBoxSpawnPoint_ = {0, static_cast<float>(spawnTop + 1), 0};
@@ -245,12 +257,14 @@ void MapManager::CreateNewMap() {
 
 int MapManager::LivingChildren(const GameObject* root) const {
     int n = 0;
-    for (const auto& child : root->children()) n += child->IsDestroying() ? 0 : 1;
+    for (const auto& child : root->children())
+        n += child->IsDestroying() ? 0 : 1;
     return n;
 }
 
 template <class Spawn>
-void MapManager::CreateCreatures(GameObject* root, int cap, int count, const std::vector<Vec3>& points, Spawn spawn) {
+void MapManager::CreateCreatures(GameObject* root, int cap, int count, const std::vector<Vec3>& points,
+                                 Spawn spawn) {
     if (!root || !gameService) return;
     int present = LivingChildren(root);
     int n = count + present > cap ? cap - present : count;
@@ -261,8 +275,9 @@ void MapManager::CreateCreatures(GameObject* root, int cap, int count, const std
 }
 
 void MapManager::CreateNeutralOrganism(int count) {
-    CreateCreatures(neutralRoot, organismConfigs.maxNeutralOrganismCount, count, organismPoints,
-                    [this](GameObject* root, Vec3 p) { return gameService->GetRandomNeutralOrganisms(root, p); });
+    CreateCreatures(
+        neutralRoot, organismConfigs.maxNeutralOrganismCount, count, organismPoints,
+        [this](GameObject* root, Vec3 p) { return gameService->GetRandomNeutralOrganisms(root, p); });
 }
 
 void MapManager::CreateMonster(int count) {
@@ -277,7 +292,9 @@ const std::vector<std::shared_ptr<const engine::ObjectTemplate>>& MapManager::Tr
     for (const std::string& key : trees) {
         if (auto t = assets.LoadTemplateNow(key)) treeTemplates_.push_back(t);
     }
-    if (treeTemplates_.empty()) Log::Error("MapManager: none of the tree templates {} can be loaded; no trees grow", fmt::join(trees, ", "));
+    if (treeTemplates_.empty())
+        Log::Error("MapManager: none of the tree templates {} can be loaded; no trees grow",
+                   fmt::join(trees, ", "));
     return treeTemplates_;
 }
 
@@ -289,7 +306,8 @@ void MapManager::CreateTree(std::vector<Vec3> points) {
     const auto& templates = TreeTemplates();
     if (templates.empty()) return;
     for (int k = 0; k < count && !points.empty(); ++k) {
-        const auto& t = templates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(templates.size())))];
+        const auto& t =
+            templates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(templates.size())))];
         size_t at = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())));
         GameObject* tree = t->Instantiate(mapRoot, points[at]);
         points.erase(points.begin() + static_cast<std::ptrdiff_t>(at));
@@ -336,19 +354,24 @@ void MapManager::ReSetMap() {
             GameObject* child = mapRoot->GetChild(i);
             if (auto* block = child->GetComponent<BaseBlock>()) {
                 const ItemConfig* config = itemService ? itemService->GetItemConfig(block->itemID) : nullptr;
-                if (config) block->Init(*config);
-                else Log::Error("{}: block {} names item {}, which is not in ItemConfigs", mapRoot->name(), child->name(), block->itemID);
+                if (config)
+                    block->Init(*config);
+                else
+                    Log::Error("{}: block {} names item {}, which is not in ItemConfigs", mapRoot->name(),
+                               child->name(), block->itemID);
                 ++i;
             } else if (auto* creature = child->GetComponent<OrganismBase>()) {
                 // It leaves the map root, so the same index is looked at again.
-                child->SetParent(child->name().find("Enemy") != std::string::npos ? monsterRoot : neutralRoot, true);
+                child->SetParent(child->name().find("Enemy") != std::string::npos ? monsterRoot : neutralRoot,
+                                 true);
                 creature->Init();
             } else {
                 ++i;
             }
         }
         if (auto* settings = mapRoot->GetComponent<LevelSettings>())
-            if (auto* l = GameLanuncher::Ins()) l->SetCameraNumericBoundaries(settings->cameraTop, settings->cameraBottom);
+            if (auto* l = GameLanuncher::Ins())
+                l->SetCameraNumericBoundaries(settings->cameraTop, settings->cameraBottom);
     }
 
     currentRandomBlockCount = 0;
@@ -388,7 +411,8 @@ void MapManager::UpdateMonsterCount() {
 }
 
 void MapManager::LevelClear() {
-    if (gameService && gameService->IsProcessing() && !gameService->isSandBox) gameService->GameFinished(true);
+    if (gameService && gameService->IsProcessing() && !gameService->isSandBox)
+        gameService->GameFinished(true);
 }
 
 void MapManager::CheckGameFinished() {
@@ -404,7 +428,8 @@ void MapManager::CheckGameFinished() {
     if (randomLeft) return;
     delayGameFinishedIDisposable.Dispose();
     delayGameFinishedIDisposable = engine::Engine::Get().scheduler.Delay(1.0f, [this] {
-        if (gameService && gameService->IsProcessing() && !gameService->isSandBox && CurrentLevel() == curCheckLevel)
+        if (gameService && gameService->IsProcessing() && !gameService->isSandBox &&
+            CurrentLevel() == curCheckLevel)
             gameService->GameFinished(true);
         delayGameFinishedIDisposable.Dispose();
     });
@@ -415,7 +440,8 @@ engine::Vec2 MapManager::GetCurrentMapRandomBlockPosition() {
     if (!curMapRandomBlock) {
         for (const auto& child : mapRoot->children()) {
             auto* block = child->GetComponent<BaseBlock>();
-            if (block && !child->IsDestroying() && block->itemConfig.ItemType == kRandomBlockItemType) curMapRandomBlock = child.get();
+            if (block && !child->IsDestroying() && block->itemConfig.ItemType == kRandomBlockItemType)
+                curMapRandomBlock = child.get();
         }
     }
     GameObject* cached = curMapRandomBlock.Get();
@@ -429,5 +455,9 @@ engine::Vec2 MapManager::GuidePoint(const std::string& name) const {
     return camera->WorldToScreen(marker->position().xy());
 }
 
-engine::Vec2 MapManager::GetRootGuideClickPoint(int index) { return GuidePoint("Guide_" + std::to_string(index)); }
-engine::Vec2 MapManager::GetRootGuideMaskPoint(int index) { return GuidePoint("Mask_" + std::to_string(index)); }
+engine::Vec2 MapManager::GetRootGuideClickPoint(int index) {
+    return GuidePoint("Guide_" + std::to_string(index));
+}
+engine::Vec2 MapManager::GetRootGuideMaskPoint(int index) {
+    return GuidePoint("Mask_" + std::to_string(index));
+}

@@ -25,9 +25,9 @@ class PlayerManager;
 struct ItemConfig;
 
 class MapManager : public ManagerBase {
-public:
+  public:
     BW_CLASS_NAME(MapManager)
-    static constexpr float kEnemyExclusion = 7;  // no monster spawns this close to the player
+    static constexpr float kEnemyExclusion = 7; // no monster spawns this close to the player
     static constexpr float kCameraTop = 30;
 
     engine::GameObject* mapRoot = nullptr;
@@ -83,7 +83,9 @@ public:
     void UpdateMonsterCount();
     void UpdateRandomBlockCount();
     int GetRandomBlockCount() const { return currentRandomBlockCount; }
-    engine::Subscription SubLastMonsterCount(std::function<void(const int32_t&)> fn) { return monsterCountStream_->Subscribe(std::move(fn)); }
+    engine::Subscription SubLastMonsterCount(std::function<void(const int32_t&)> fn) {
+        return monsterCountStream_->Subscribe(std::move(fn));
+    }
     engine::Subscription SubLastRandomBlockCount(std::function<void(const int32_t&)> fn) {
         return randomBlockCountStream_->Subscribe(std::move(fn));
     }
@@ -97,7 +99,7 @@ public:
     // The spawn waves run (between LoadSandBoxMap and DeleteCurrentMap).
     bool SandBoxRunning() const { return sandBoxComp.Count() > 0; }
 
-private:
+  private:
     void EnsureRoots();
     void EnsureWalls();
     void SetWall(engine::GameObject* wall, float x, bool shown);
@@ -106,7 +108,8 @@ private:
     engine::GameObject* PlaceBlock(int32_t itemID, engine::Vec3 position);
     int LivingChildren(const engine::GameObject* root) const;
     template <class Spawn>
-    void CreateCreatures(engine::GameObject* root, int cap, int count, const std::vector<engine::Vec3>& points, Spawn spawn);
+    void CreateCreatures(engine::GameObject* root, int cap, int count,
+                         const std::vector<engine::Vec3>& points, Spawn spawn);
     float PlayerCenterX() const;
     engine::Vec2 GuidePoint(const std::string& name) const;
     const std::vector<std::shared_ptr<const engine::ObjectTemplate>>& TreeTemplates();

@@ -34,7 +34,9 @@ std::string TimeStamp() {
     return buffer;
 }
 
-int PositiveMod(int a, int m) { return ((a % m) + m) % m; }
+int PositiveMod(int a, int m) {
+    return ((a % m) + m) % m;
+}
 
 // The number after "Map_"; -1 when there is none.
 int MapNumber(const std::string& key) {
@@ -49,7 +51,9 @@ int MapNumber(const std::string& key) {
     }
 }
 
-bool IsMonsterKind(ePoolType t) { return t == ePoolType::Enemey_0 || t == ePoolType::Enemey_1 || t == ePoolType::Enemey_2; }
+bool IsMonsterKind(ePoolType t) {
+    return t == ePoolType::Enemey_0 || t == ePoolType::Enemey_1 || t == ePoolType::Enemey_2;
+}
 
 // A block still standing in the world (not broken, not on its way out).
 BaseBlock* StandingBlock(const GameObject& obj) {
@@ -58,7 +62,7 @@ BaseBlock* StandingBlock(const GameObject& obj) {
     return block && block->active ? block : nullptr;
 }
 
-}  // namespace
+} // namespace
 
 // ---- start-up ------------------------------------------------------------------------------------
 
@@ -74,14 +78,16 @@ void MapService::Init() {
     ownUserData_ = std::make_unique<UserData>();
     engine::KeyValueStore& store = engine::PlayerPrefs::Store();
     if (store.Has(UserDataService::PlayerPrefUserDataKey)) {
-        auto json = engine::Json::parse(store.GetString(UserDataService::PlayerPrefUserDataKey), nullptr, false);
+        auto json =
+            engine::Json::parse(store.GetString(UserDataService::PlayerPrefUserDataKey), nullptr, false);
         if (!json.is_discarded() && json.is_object()) *ownUserData_ = UserData::FromJson(json);
     }
     if (ownUserData_->level > kMapCount) ownUserData_->level = kMapCount + 1;
     userData = ownUserData_.get();
 
     int s = WindowStart();
-    for (int k = s; k < s + 3; ++k) RequestTemplate(MapKey(k % kMapCount), true);
+    for (int k = s; k < s + 3; ++k)
+        RequestTemplate(MapKey(k % kMapCount), true);
 }
 
 void MapService::OnStart() {
@@ -107,14 +113,17 @@ void MapService::ReadStoredMapData() {
     if (!read) {
         // Nothing of it can be used: it is kept aside and the key freed, so the player gets a new
         // world instead of an empty one. The player record is not touched.
-        if (KeepUnreadable(text, error)) store.DeleteKey(PlayerPrefMapDataKey);
-        else storedUnreadable_ = true;
+        if (KeepUnreadable(text, error))
+            store.DeleteKey(PlayerPrefMapDataKey);
+        else
+            storedUnreadable_ = true;
         return;
     }
     mapData = std::move(*read);
     if (!rejected.empty()) {
         std::string names;
-        for (const std::string& name : rejected) names += (names.empty() ? "" : ", ") + name;
+        for (const std::string& name : rejected)
+            names += (names.empty() ? "" : ", ") + name;
         Log::Error("MapData: {} could not be read; the rest of the saved world is used", names);
         KeepUnreadable(text, "parts unreadable");
     }
@@ -123,11 +132,13 @@ void MapService::ReadStoredMapData() {
 bool MapService::KeepUnreadable(const std::string& text, const std::string& why) {
     engine::KeyValueStore& store = engine::PlayerPrefs::Store();
     std::string key = std::string(UnreadableKeyPrefix) + TimeStamp();
-    for (int n = 2; store.Has(key); ++n) key = std::string(UnreadableKeyPrefix) + TimeStamp() + "-" + std::to_string(n);
+    for (int n = 2; store.Has(key); ++n)
+        key = std::string(UnreadableKeyPrefix) + TimeStamp() + "-" + std::to_string(n);
     if (!store.SetString(key, text)) {
-        Log::Error("MapData: the saved world ({}) could not be copied aside; it is left as it is and this run does "
-                   "not save the world",
-                   why);
+        Log::Error(
+            "MapData: the saved world ({}) could not be copied aside; it is left as it is and this run does "
+            "not save the world",
+            why);
         return false;
     }
     Log::Error("MapData: the saved world is unreadable ({}); it is kept under {}", why, key);
@@ -136,9 +147,15 @@ bool MapService::KeepUnreadable(const std::string& text, const std::string& why)
 
 // ---- level templates ----------------------------------------------------------------------------
 
-int MapService::WindowStart() const { return PositiveMod((userData ? userData->level : 1) - 1, kMapCount); }
-int MapService::MapIndex() const { return WindowStart(); }
-int MapService::NextLoadMapIndex() const { return PositiveMod((userData ? userData->level : 1) + 2, kMapCount); }
+int MapService::WindowStart() const {
+    return PositiveMod((userData ? userData->level : 1) - 1, kMapCount);
+}
+int MapService::MapIndex() const {
+    return WindowStart();
+}
+int MapService::NextLoadMapIndex() const {
+    return PositiveMod((userData ? userData->level : 1) + 2, kMapCount);
+}
 
 std::shared_ptr<const engine::ObjectTemplate> MapService::FindTemplate(const std::string& key) const {
     for (auto& [k, t] : mapTemplates)
@@ -154,7 +171,8 @@ void MapService::AddTemplate(const std::string& key, std::shared_ptr<const engin
 
 std::vector<std::string> MapService::LoadedMapKeys() const {
     std::vector<std::string> keys;
-    for (auto& [k, t] : mapTemplates) keys.push_back(k);
+    for (auto& [k, t] : mapTemplates)
+        keys.push_back(k);
     return keys;
 }
 
@@ -162,16 +180,18 @@ void MapService::RequestTemplate(const std::string& key, bool countsForStartUp) 
     if (FindTemplate(key) || requested_.count(key)) return;
     requested_.insert(key);
     std::weak_ptr<bool> alive = alive_;
-    engine::Engine::Get().assets.LoadTemplateAsync(key, [this, alive, key, countsForStartUp](std::shared_ptr<const engine::ObjectTemplate> t) {
-        if (alive.expired()) return;
-        requested_.erase(key);
-        if (t) AddTemplate(key, std::move(t));
-        // A missing layout must not keep the whole game from starting: the level that needs it
-        // reports it when it is played.
-        else Log::Error("没有该指定名称的地图: {} (加载失败)", key);
-        if (!countsForStartUp) return;
-        if (++asyncLoadedCount > 2) asyncLoadDone = true;
-    });
+    engine::Engine::Get().assets.LoadTemplateAsync(
+        key, [this, alive, key, countsForStartUp](std::shared_ptr<const engine::ObjectTemplate> t) {
+            if (alive.expired()) return;
+            requested_.erase(key);
+            if (t) AddTemplate(key, std::move(t));
+            // A missing layout must not keep the whole game from starting: the level that needs it
+            // reports it when it is played.
+            else
+                Log::Error("没有该指定名称的地图: {} (加载失败)", key);
+            if (!countsForStartUp) return;
+            if (++asyncLoadedCount > 2) asyncLoadDone = true;
+        });
 }
 
 engine::GameObject* MapService::GetCurrentMapObject(engine::GameObject* parent) {
@@ -211,12 +231,15 @@ void MapService::DestroyCurrentMap() {
         }
     }
     // The current template and the next two; after a jump back in levels these are missing too.
-    for (int k = s; k < s + 3; ++k) RequestTemplate(MapKey(k % kMapCount), false);
+    for (int k = s; k < s + 3; ++k)
+        RequestTemplate(MapKey(k % kMapCount), false);
 }
 
 // ---- the saved world ----------------------------------------------------------------------------
 
-bool MapService::HasMapData() const { return !storedUnreadable_ && engine::PlayerPrefs::Store().Has(PlayerPrefMapDataKey); }
+bool MapService::HasMapData() const {
+    return !storedUnreadable_ && engine::PlayerPrefs::Store().Has(PlayerPrefMapDataKey);
+}
 
 engine::GameObject* MapService::PlayerObject() const {
     return playerManager ? playerManager->gameObject()->Find("Player") : nullptr;
@@ -240,9 +263,11 @@ void MapService::SaveMapData(GameObject* mapRoot, GameObject* monsterRoot, GameO
     if (mapRoot) {
         for (const auto& child : mapRoot->children()) {
             if (child->IsDestroying()) continue;
-            if (child->GetComponent<BaseBlock>()) addBlock(*child);
+            if (child->GetComponent<BaseBlock>())
+                addBlock(*child);
             else if (child->GetComponent<BlockObject>())
-                for (const auto& part : child->children()) addBlock(*part);
+                for (const auto& part : child->children())
+                    addBlock(*part);
         }
     }
     for (GameObject* root : {monsterRoot, neutralRoot}) {
@@ -266,7 +291,8 @@ void MapService::SaveMapData(GameObject* mapRoot, GameObject* monsterRoot, GameO
         Log::Error("MapData: the world could not be written");
 }
 
-void MapService::LoadMapDataToInstantiate(GameObject* mapRoot, GameObject* monsterRoot, GameObject* neutralRoot) {
+void MapService::LoadMapDataToInstantiate(GameObject* mapRoot, GameObject* monsterRoot,
+                                          GameObject* neutralRoot) {
     if (!HasMapData()) return;
     for (size_t i = 0; i < mapData.monsterTypes.size(); ++i) {
         auto kind = PoolTypeFromName(mapData.monsterTypes[i]);
@@ -313,9 +339,13 @@ void MapService::DeleteMapData() {
     if (!storedUnreadable_) engine::PlayerPrefs::Store().DeleteKey(PlayerPrefMapDataKey);
 }
 
-engine::Vec3 MapService::GetSavePlayerPosition() const { return HasMapData() ? mapData.playerPosition : sandBoxSpawnPoint; }
+engine::Vec3 MapService::GetSavePlayerPosition() const {
+    return HasMapData() ? mapData.playerPosition : sandBoxSpawnPoint;
+}
 
-void MapService::SavePlayerResetPoint(engine::Vec3 point) { mapData.playerRebirthPoint = point; }
+void MapService::SavePlayerResetPoint(engine::Vec3 point) {
+    mapData.playerRebirthPoint = point;
+}
 
 bool MapService::GetSavedClock(int& day, float& time) const {
     if (!HasMapData()) return false;

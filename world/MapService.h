@@ -16,7 +16,7 @@
 namespace engine {
 class GameObject;
 class ObjectTemplate;
-}  // namespace engine
+} // namespace engine
 class ItemService;
 class UserDataService;
 class PoolManager;
@@ -24,7 +24,7 @@ class PlayerManager;
 class BackGroupManager;
 
 class MapService : public ServiceBase {
-public:
+  public:
     BW_CLASS_NAME(MapService)
     static constexpr const char* PlayerPrefMapDataKey = "MapData";
     // Stored text that could not be read is kept under this prefix plus a time stamp.
@@ -57,8 +57,10 @@ public:
     void Init() override;
     void OnStart() override;
 
-    void LoadMapDataToInstantiate(engine::GameObject* mapRoot, engine::GameObject* monsterRoot, engine::GameObject* neutralRoot);
-    void SaveMapData(engine::GameObject* mapRoot, engine::GameObject* monsterRoot, engine::GameObject* neutralRoot);
+    void LoadMapDataToInstantiate(engine::GameObject* mapRoot, engine::GameObject* monsterRoot,
+                                  engine::GameObject* neutralRoot);
+    void SaveMapData(engine::GameObject* mapRoot, engine::GameObject* monsterRoot,
+                     engine::GameObject* neutralRoot);
     void DeleteMapData();
     engine::Vec3 GetSavePlayerPosition() const;
     engine::GameObject* GetCurrentMapObject(engine::GameObject* parent);
@@ -72,7 +74,7 @@ public:
     bool HasMapTemplate(const std::string& key) const { return FindTemplate(key) != nullptr; }
     std::vector<std::string> LoadedMapKeys() const;
 
-private:
+  private:
     void ReadStoredMapData();
     bool KeepUnreadable(const std::string& text, const std::string& why);
     void RequestTemplate(const std::string& key, bool countsForStartUp);

@@ -18,9 +18,9 @@ std::vector<SandboxColumnBlock> SandboxColumn::Blocks(int top, float mapLowerLim
     int depth = 0;
     for (int y = top - 1; static_cast<float>(y) >= mapLowerLimit; --y) {
         ++depth;
-        int32_t item = depth <= kTopsoilRows                                   ? kTopsoilItem
+        int32_t item = depth <= kTopsoilRows                                       ? kTopsoilItem
                        : static_cast<float>(y) <= mapLowerLimit + (kFloorRows - 1) ? kFloorItem
-                                                                                 : kGroundItem;
+                                                                                   : kGroundItem;
         out.push_back({y, item});
     }
     return out;

@@ -11,11 +11,11 @@ struct SandboxColumnBlock {
 };
 
 class SandboxColumn {
-public:
-    static constexpr int32_t kSurfaceItem = 0;  // grass
-    static constexpr int32_t kTopsoilItem = 1;  // dirt, the four rows under the surface
-    static constexpr int32_t kGroundItem = 4;   // stone
-    static constexpr int32_t kFloorItem = 11;   // bedrock, the five lowest rows
+  public:
+    static constexpr int32_t kSurfaceItem = 0; // grass
+    static constexpr int32_t kTopsoilItem = 1; // dirt, the four rows under the surface
+    static constexpr int32_t kGroundItem = 4;  // stone
+    static constexpr int32_t kFloorItem = 11;  // bedrock, the five lowest rows
     static constexpr int kTopsoilRows = 4;
     static constexpr int kFloorRows = 5;
 

@@ -29,7 +29,7 @@ SpriteRenderer::~SpriteRenderer() {
 
 const std::vector<std::string>& SpriteRenderer::SortingLayers() {
     static const std::vector<std::string> layers = {"Background", "Far",    "Default", "World", "Pickup",
-                                                    "Creature",   "Player", "Front",   "Effect"};
+                                                    "Creature",   "Player", "Front",   "Effect", "UI"};
     return layers;
 }
 

@@ -28,8 +28,10 @@ class SpriteRenderer : public Component {
     SpriteRenderer();
     ~SpriteRenderer() override;
 
-    // Sorting layers, back to front.
+    // Sorting layers, back to front. The last, "UI", is not drawn by the world: renderers on it belong
+    // to a figure shown inside the interface, which draws them itself.
     static const std::vector<std::string>& SortingLayers();
+    static constexpr const char* kInterfaceLayer = "UI";
     static int SortingLayerIndex(const std::string& name); // -1 when unknown
 
     void Deserialize(const nlohmann::json& j) override;

@@ -43,6 +43,9 @@ void Pose(const GameObject& o, Vec2& pos, float& rot, Vec2& scale) {
         }
         Vec3 ap = a->localPosition();
         pos = {q.x + ap.x, q.y + ap.y};
+        // A mirroring parent turns its children the other way: a limb raised forwards stays
+        // forwards when the figure faces left.
+        if ((as.x < 0) != (as.y < 0)) rot = -rot;
         rot += ar;
         scale = {scale.x * as.x, scale.y * as.y};
     }
@@ -116,7 +119,9 @@ void WorldRenderPass::Draw(Renderer& r, const Camera* camera) {
     Rect view = camera->ViewRect();
     auto& items = Items();
     items.clear();
+    static const int interfaceLayer = SpriteRenderer::SortingLayerIndex(SpriteRenderer::kInterfaceLayer);
     for (SpriteRenderer* sr : SpriteRenderer::Active()) {
+        if (sr->sortingLayer() == interfaceLayer) continue;
         Item it;
         if (!Build(*sr, r, it)) continue;
         ++stats.candidates;

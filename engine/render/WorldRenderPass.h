@@ -1,6 +1,7 @@
 #pragma once
 // The world pass: draws every enabled SpriteRenderer of an active object that the main camera sees,
-// back to front by sorting layer, sorting order and creation. Runs at RenderPipeline::kWorldOrder.
+// back to front by sorting layer, sorting order and creation, except those on the interface layer
+// ("UI"), which the interface draws. Runs at RenderPipeline::kWorldOrder.
 #include "engine/core/Math.h"
 
 namespace engine {

@@ -11,6 +11,7 @@ namespace {
 struct GameState : GameFixture {
     void SetUp() override {
         BootAndLoad();
+        FloorUnderStartPoint();
         gs = launcher().GetService<GameService>();
         gs->SubOnGameStateChange([this](const eGameState& s) { seen.push_back(s); }).AddTo(subs);
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "creatures/PlayerManager.h"
 #include "data/UserData.h"
 #include "data/UserDataService.h"
 #include "engine/assets/Assets.h"
@@ -39,6 +40,11 @@ class OrganismTest : public worldtest::WorldFixture {
   protected:
     void SetUp() override {
         WorldFixture::SetUp();
+        // The player character is prepared once its first figure arrives, a frame or two after
+        // start-up; prepared in a running game it would drop into this empty world.
+        auto* players = launcher().GetManager<PlayerManager>();
+        for (int i = 0; i < 10 && players->isInit; ++i) Step();
+        ASSERT_FALSE(players->isInit);
         static bool registered = (engine::ComponentRegistry::Register<TestWalker>("TestWalker"), true);
         (void)registered;
     }

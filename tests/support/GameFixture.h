@@ -11,6 +11,8 @@
 #include "core/GameSettings.h"
 #include "core/GlobalEvent.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
 
 namespace bwtest {
 
@@ -58,6 +60,13 @@ protected:
         Boot(opts);
         for (int i = 0; i < 30 && !GameLanuncher::Ins()->allProgramLoadDone; ++i) Step();
         ASSERT_TRUE(GameLanuncher::Ins()->allProgramLoadDone) << "start-up did not complete";
+    }
+    // Tests that start a game without building a world: a floor under the start point keeps the player
+    // character from falling out of it (which ends the game).
+    void FloorUnderStartPoint() {
+        auto* floor = engine::GameObject::Create("TestFloor");
+        floor->SetPosition({0, -0.5f, 0});
+        floor->AddComponent<engine::BoxCollider2D>()->SetSize({200, 1});
     }
     engine::Engine& engine() { return app->engine(); }
     GameLanuncher& launcher() { return *GameLanuncher::Ins(); }

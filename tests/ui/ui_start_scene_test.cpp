@@ -55,7 +55,8 @@ TEST_F(GameFixture, TheLoadingBarGivesWayToTheMainMenuWhenStartUpCompletes) {
     engine::GameObject* hit = engine::UiModule::Get()->events().RaycastTopmost(start.Center());
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->name(), "startButton");
-    EXPECT_FALSE(engine().input.IsPointerOverUI({engine::Screen::width * 0.85f, engine::Screen::height * 0.3f}));
+    // (Open sky left of the buttons: the right side carries the skin offer.)
+    EXPECT_FALSE(engine().input.IsPointerOverUI({engine::Screen::width * 0.15f, engine::Screen::height * 0.6f}));
 }
 
 TEST_F(GameFixture, AStartUpStillWaitingAfterTenSecondsNamesWhatItWaitsFor) {

@@ -6,6 +6,7 @@
 #include "engine/render/CameraFollow.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/GameFixture.h"
+#include "ui/UIManager.h"
 #include "world/BackGroupManager.h"
 
 using bwtest::GameFixture;
@@ -15,6 +16,7 @@ struct DayNight : GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         BootAndLoad();
+        FloorUnderStartPoint();
         bg = launcher().GetManager<BackGroupManager>();
         gs = launcher().GetService<GameService>();
         // Scenery like the start scene's, rebuilt here so the test does not depend on its art.
@@ -122,6 +124,8 @@ TEST_F(DayNight, TheDragonFliesAtLevelOneAndStopsOnTheMenu) {
     EXPECT_FALSE(bg->dragon->activeSelf());
     EXPECT_FLOAT_EQ(bg->dragon->localPosition().x, -15);
 
+    // A start closes the menu, and with it the menu's own fly-pasts.
+    launcher().GetManager<UIManager>()->CloseWindows("UI_Menu");
     gs->GameProcessing(false);
     StepSeconds(8.2f);
     EXPECT_FALSE(bg->DragonFlying()) << "a completed fly-by hides the dragon again";
@@ -130,6 +134,7 @@ TEST_F(DayNight, TheDragonFliesAtLevelOneAndStopsOnTheMenu) {
 
 TEST_F(DayNight, TheSceneryFollowsTheCamera) {
     gs->GameProcessing(true);
+    launcher().cameraFollow->ClearTargets();  // the camera stays where it is put, not with the player
     launcher().cameraFollow->gameObject()->SetPosition({40, 3, -10});
     Step(2);
     EXPECT_NEAR(bg->gameObject()->position().x, 40, 0.01);

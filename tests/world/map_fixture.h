@@ -22,16 +22,16 @@ namespace maptest {
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
 class MapFixture : public bwtest::GameFixture {
-protected:
+  protected:
     // Boots with these keys already in the store; `beforeLoad` runs after the scene exists and
     // before the first frame delivers the loads.
-    template <class Fn>
-    void BootSeeded(const Entries& stored, Fn beforeLoad) {
+    template <class Fn> void BootSeeded(const Entries& stored, Fn beforeLoad) {
         dataDir = bwtest::ScratchDir("data");
         {
             engine::KeyValueStore store;
             ASSERT_TRUE(store.Open(dataDir / engine::DataDir::StoreFileName));
-            for (auto& [k, v] : stored) ASSERT_TRUE(store.SetString(k, v));
+            for (auto& [k, v] : stored)
+                ASSERT_TRUE(store.SetString(k, v));
         }
         engine::PlayerPrefs::Reset();
         AppOptions opts;
@@ -42,7 +42,8 @@ protected:
         std::string error;
         ASSERT_TRUE(app->Boot(&error)) << error;
         beforeLoad();
-        for (int i = 0; i < 30 && !GameLanuncher::Ins()->allProgramLoadDone; ++i) Step();
+        for (int i = 0; i < 30 && !GameLanuncher::Ins()->allProgramLoadDone; ++i)
+            Step();
         ASSERT_TRUE(GameLanuncher::Ins()->allProgramLoadDone) << "start-up did not complete";
         Take();
     }
@@ -73,4 +74,4 @@ protected:
     engine::GameObject* player = nullptr;
 };
 
-}  // namespace maptest
+} // namespace maptest

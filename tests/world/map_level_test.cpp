@@ -21,7 +21,9 @@ using maptest::MapFixture;
 
 namespace {
 
-std::string Record(int level) { return nlohmann::json{{"level", level}}.dump(); }
+std::string Record(int level) {
+    return nlohmann::json{{"level", level}}.dump();
+}
 
 std::vector<std::string> Sorted(std::vector<std::string> v) {
     std::sort(v.begin(), v.end());
@@ -34,7 +36,8 @@ struct LevelWindow : MapFixture {
         BootSeeded({{UserDataService::PlayerPrefUserDataKey, Record(level)}}, [] {
             for (int i = 0; i < MapService::kMapCount; ++i) {
                 std::string key = MapService::MapKey(i);
-                engine::Engine::Get().assets.AddTemplate(key, engine::ObjectTemplate::Parse(key, {{"name", key}}));
+                engine::Engine::Get().assets.AddTemplate(key,
+                                                         engine::ObjectTemplate::Parse(key, {{"name", key}}));
             }
         });
     }
@@ -45,7 +48,7 @@ struct LevelWindow : MapFixture {
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(LevelWindow, TheCurrentTemplateAndTheNextTwoStayLoaded) {
     BootAtLevel(10);
@@ -68,7 +71,8 @@ TEST_F(LevelWindow, TheCurrentTemplateAndTheNextTwoStayLoaded) {
 TEST_F(LevelWindow, LevelsUseTheirTemplatesRoundTheFifty) {
     BootAtLevel(1);
     EXPECT_EQ(Sorted(mapService->LoadedMapKeys()), (std::vector<std::string>{"Map_0", "Map_1", "Map_2"}));
-    const std::pair<int, const char*> cases[] = {{1, "Map_0"}, {2, "Map_1"}, {49, "Map_48"}, {50, "Map_49"}, {51, "Map_0"}, {52, "Map_1"}, {3, "Map_2"}};
+    const std::pair<int, const char*> cases[] = {{1, "Map_0"},  {2, "Map_1"},  {49, "Map_48"}, {50, "Map_49"},
+                                                 {51, "Map_0"}, {52, "Map_1"}, {3, "Map_2"}};
     for (auto [level, key] : cases) {
         EXPECT_EQ(Instance(level), key) << "level " << level;
         Step();
@@ -111,12 +115,14 @@ struct LevelPlay : MapFixture {
         return out;
     }
 };
-}  // namespace
+} // namespace
 
 TEST_F(LevelPlay, SetUpConfiguresTheLayoutAndPublishesTheCounters) {
     std::vector<std::pair<char, int>> published;
-    map->SubLastMonsterCount([&](const int32_t& n) { published.emplace_back('m', n); }).AddTo(map->disposables());
-    map->SubLastRandomBlockCount([&](const int32_t& n) { published.emplace_back('r', n); }).AddTo(map->disposables());
+    map->SubLastMonsterCount([&](const int32_t& n) { published.emplace_back('m', n); })
+        .AddTo(map->disposables());
+    map->SubLastRandomBlockCount([&](const int32_t& n) { published.emplace_back('r', n); })
+        .AddTo(map->disposables());
     map->currentRandomBlockCount = 3;
     Play(4);
     EXPECT_EQ(published, (std::vector<std::pair<char, int>>{{'m', 1}, {'r', 0}}));
@@ -151,12 +157,14 @@ TEST_F(LevelPlay, SetUpConfiguresTheLayoutAndPublishesTheCounters) {
 
 TEST_F(LevelPlay, TheDelayedWinCheck) {
     enum Then { Nothing, LevelChanged, LeftProcessing, RandomBlockLeft };
-    const std::pair<Then, bool> cases[] = {{Nothing, true}, {LevelChanged, false}, {LeftProcessing, false}, {RandomBlockLeft, false}};
+    const std::pair<Then, bool> cases[] = {
+        {Nothing, true}, {LevelChanged, false}, {LeftProcessing, false}, {RandomBlockLeft, false}};
     for (auto [then, wins] : cases) {
         SCOPED_TRACE(then);
         Play(1);
         if (then != RandomBlockLeft)
-            for (auto* b : RandomBlocks()) b->BlockOnDestroy(false);
+            for (auto* b : RandomBlocks())
+                b->BlockOnDestroy(false);
         map->CheckGameFinished();
         StepSeconds(0.5f);
         EXPECT_TRUE(game->IsProcessing());
@@ -233,11 +241,13 @@ second
     for (auto& c : r.tree["children"]) {
         std::string what = c.value("template", c.value("name", ""));
         if (c.contains("overrides")) what += ":" + std::to_string(c["overrides"][0]["itemID"].get<int>());
-        at[what + "@" + std::to_string(c["position"][0].get<float>()) + "," + std::to_string(c["position"][1].get<float>())] = {};
+        at[what + "@" + std::to_string(c["position"][0].get<float>()) + "," +
+           std::to_string(c["position"][1].get<float>())] = {};
     }
-    for (const char* expected : {"Pool_BaseBlock:4@1.000000,1.000000", "Guide_2@1.000000,1.000000", "Flag@3.000000,0.000000",
-                                 "Pool_Block_Tips:26@5.000000,0.000000", "Pool_BaseBlock:0@-1.000000,-1.000000",
-                                 "Pool_BaseBlock:0@5.000000,-1.000000"})
+    for (const char* expected :
+         {"Pool_BaseBlock:4@1.000000,1.000000", "Guide_2@1.000000,1.000000", "Flag@3.000000,0.000000",
+          "Pool_Block_Tips:26@5.000000,0.000000", "Pool_BaseBlock:0@-1.000000,-1.000000",
+          "Pool_BaseBlock:0@5.000000,-1.000000"})
         EXPECT_TRUE(at.count(expected)) << expected;
     EXPECT_EQ(r.tree["name"], "Map_T");
     for (auto& c : r.tree["children"])
@@ -268,7 +278,9 @@ TEST(MapLayout, AuthoringMistakesAreNamedAndTheLayoutStillLoads) {
     for (const Case& c : cases) {
         auto r = MapLoader::Parse("Map_X", c.text);
         EXPECT_EQ(r.ok, c.ok) << c.text;
-        bool named = std::any_of(r.problems.begin(), r.problems.end(), [&](const std::string& p) { return p.find(c.problem) != std::string::npos; });
+        bool named = std::any_of(r.problems.begin(), r.problems.end(), [&](const std::string& p) {
+            return p.find(c.problem) != std::string::npos;
+        });
         EXPECT_TRUE(named) << c.text << " should report: " << c.problem;
     }
 }
@@ -285,16 +297,53 @@ TEST(MapLayout, EveryShippedLayoutIsClean) {
         text << in.rdbuf();
         auto r = MapLoader::Parse(key, text.str());
         ASSERT_TRUE(r.ok) << key;
-        for (const std::string& p : r.problems) ADD_FAILURE() << p;
+        for (const std::string& p : r.problems)
+            ADD_FAILURE() << p;
         int flags = 0;
         for (auto& c : r.tree["children"]) {
             flags += c.value("template", "") == "Flag";
             std::string t = c.value("template", "");
             if (!t.empty()) {
-                EXPECT_TRUE(assets.Exists(engine::AssetKind::Template, t)) << key << " uses the missing template " << t;
+                EXPECT_TRUE(assets.Exists(engine::AssetKind::Template, t))
+                    << key << " uses the missing template " << t;
             }
         }
         EXPECT_EQ(flags, 1) << key;
     }
     EXPECT_GE(layouts, 3);
+}
+
+// The testing shortcuts start a mode as the menu would, and the dump shows the world they made.
+TEST_F(MapFixture, StartFlagsAndTheWorldDump) {
+    const char* argvLevel[] = {"blockwalker", "--start", "level", "4", "--dump-world", "out/world.json"};
+    std::string error;
+    auto parsed = ParseCommandLine(6, argvLevel, &error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ(parsed->dumpWorld, "out/world.json");
+    for (bool sandbox : {false, true}) {
+        AppOptions opts = *parsed;
+        if (sandbox) opts.start = "sandbox";
+        opts.dumpWorld = (bwtest::ScratchDir("dump") / "world.json").string();
+        Boot(opts);
+        for (int i = 0; i < 30 && !GameLanuncher::Ins()->allProgramLoadDone; ++i)
+            Step();
+        Take();
+        Step();
+        EXPECT_TRUE(game->IsProcessing());
+        EXPECT_EQ(game->isSandBox, sandbox);
+        app->WriteEndOfRunFiles();
+        std::ifstream in(opts.dumpWorld);
+        auto dump = nlohmann::json::parse(in);
+        EXPECT_EQ(dump["mode"], sandbox ? "sandbox" : "level");
+        EXPECT_EQ(dump["mapRoot"], sandbox ? "SandBoxMap" : "Map_3");
+        EXPECT_GT(dump["blocks"].size(), sandbox ? 4000u : 100u);
+        ASSERT_FALSE(dump["creatures"].empty());
+        EXPECT_TRUE(dump["creatures"][0].contains("hp"));
+        EXPECT_TRUE(dump["creatures"][0].contains("kind"));
+        if (!sandbox) {
+            EXPECT_EQ(user->userData->level, 4);
+        }
+        app.reset();
+        GlobalEvent::ResetInstance();
+    }
 }

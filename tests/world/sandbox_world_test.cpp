@@ -21,11 +21,12 @@ namespace {
 // (y, item) of every block of a column, top down.
 std::vector<std::pair<int, int32_t>> Column(int top, float lower) {
     std::vector<std::pair<int, int32_t>> out;
-    for (const SandboxColumnBlock& b : SandboxColumn::Blocks(top, lower)) out.emplace_back(b.y, b.itemID);
+    for (const SandboxColumnBlock& b : SandboxColumn::Blocks(top, lower))
+        out.emplace_back(b.y, b.itemID);
     return out;
 }
 
-}  // namespace
+} // namespace
 
 TEST(SandboxColumnRule, RowsFromTheSurfaceDownToTheLowerLimit) {
     using V = std::vector<std::pair<int, int32_t>>;
@@ -36,8 +37,33 @@ TEST(SandboxColumnRule, RowsFromTheSurfaceDownToTheLowerLimit) {
     };
     const Case cases[] = {
         // Grass, four rows of dirt, stone, and five rows of bedrock at the bottom.
-        {2, -8, {{2, 0}, {1, 1}, {0, 1}, {-1, 1}, {-2, 1}, {-3, 4}, {-4, 11}, {-5, 11}, {-6, 11}, {-7, 11}, {-8, 11}}},
-        {3, -8, {{3, 0}, {2, 1}, {1, 1}, {0, 1}, {-1, 1}, {-2, 4}, {-3, 4}, {-4, 11}, {-5, 11}, {-6, 11}, {-7, 11}, {-8, 11}}},
+        {2,
+         -8,
+         {{2, 0},
+          {1, 1},
+          {0, 1},
+          {-1, 1},
+          {-2, 1},
+          {-3, 4},
+          {-4, 11},
+          {-5, 11},
+          {-6, 11},
+          {-7, 11},
+          {-8, 11}}},
+        {3,
+         -8,
+         {{3, 0},
+          {2, 1},
+          {1, 1},
+          {0, 1},
+          {-1, 1},
+          {-2, 4},
+          {-3, 4},
+          {-4, 11},
+          {-5, 11},
+          {-6, 11},
+          {-7, 11},
+          {-8, 11}}},
         // A surface at the limit + 4: the dirt goes first, the bedrock below it.
         {-36, -40, {{-36, 0}, {-37, 1}, {-38, 1}, {-39, 1}, {-40, 1}}},
         {-34, -40, {{-34, 0}, {-35, 1}, {-36, 1}, {-37, 1}, {-38, 1}, {-39, 11}, {-40, 11}}},
@@ -47,7 +73,8 @@ TEST(SandboxColumnRule, RowsFromTheSurfaceDownToTheLowerLimit) {
         // A fractional limit counts whole rows at or above it.
         {0, -2.5f, {{0, 0}, {-1, 1}, {-2, 1}}},
     };
-    for (const Case& c : cases) EXPECT_EQ(Column(c.top, c.lower), c.expected) << "top " << c.top << " lower " << c.lower;
+    for (const Case& c : cases)
+        EXPECT_EQ(Column(c.top, c.lower), c.expected) << "top " << c.top << " lower " << c.lower;
     // The surface from the noise: half the height range either way.
     EXPECT_EQ(SandboxColumn::SurfaceTop(0.5f, 10), 0);
     EXPECT_EQ(SandboxColumn::SurfaceTop(0.0f, 10), -10);
@@ -77,7 +104,7 @@ struct SandboxWorld : MapFixture {
         return v;
     }
 };
-}  // namespace
+} // namespace
 
 TEST_F(SandboxWorld, EveryColumnFollowsTheRuleAndANewSeedMakesANewWorld) {
     std::vector<std::map<int, int>> tops;
@@ -91,7 +118,8 @@ TEST_F(SandboxWorld, EveryColumnFollowsTheRuleAndANewSeedMakesANewWorld) {
             int surface = rows.rbegin()->first;
             EXPECT_EQ(rows.rbegin()->second, 0) << "column " << x;
             std::map<int, int32_t> expected;
-            for (auto [y, id] : Column(surface, map->mapLowerLimit)) expected[y] = id;
+            for (auto [y, id] : Column(surface, map->mapLowerLimit))
+                expected[y] = id;
             EXPECT_EQ(rows, expected) << "column " << x;
             EXPECT_GE(surface, -10);
             EXPECT_LE(surface, 10);
@@ -118,13 +146,17 @@ TEST_F(SandboxWorld, NoMonsterSpawnPointWithinSevenOfThePlayer) {
         player->SetPosition({px, 5, 0});
         map->LoadSandBoxMap(false);
         Step();
+        player->SetPosition({px, 5, 0});  // the new world put the player character at its spawn
         for (int pass = 0; pass < 2; ++pass) {
-            SCOPED_TRACE(testing::Message() << "player at " << px << (pass ? " after a wave's probe" : " at generation"));
+            SCOPED_TRACE(testing::Message()
+                         << "player at " << px << (pass ? " after a wave's probe" : " at generation"));
             ASSERT_FALSE(map->organismPoints.empty());
             size_t near = 0;
-            for (const engine::Vec3& p : map->organismPoints) near += std::abs(p.x - px) < 7 ? 1 : 0;
+            for (const engine::Vec3& p : map->organismPoints)
+                near += std::abs(p.x - px) < 7 ? 1 : 0;
             EXPECT_GT(near, 0u) << "neutral points near the player are kept";
-            for (const engine::Vec3& p : map->enemyOrganismPoints) EXPECT_GE(std::abs(p.x - px), 7) << p.x;
+            for (const engine::Vec3& p : map->enemyOrganismPoints)
+                EXPECT_GE(std::abs(p.x - px), 7) << p.x;
             EXPECT_EQ(map->enemyOrganismPoints.size(), map->organismPoints.size() - near);
             for (const engine::Vec3& p : map->organismPoints) {
                 EXPECT_GT(p.x, -40.5f);
@@ -139,14 +171,16 @@ TEST_F(SandboxWorld, NoMonsterSpawnPointWithinSevenOfThePlayer) {
 
 TEST_F(SandboxWorld, AWaveStaysWithinTheCap) {
     // present, cap, asked -> made
-    const std::tuple<int, int, int, int> cases[] = {{3, 5, 4, 2}, {5, 5, 3, 0}, {0, 5, 3, 3}, {6, 5, 1, 0}, {2, 8, 4, 4}};
+    const std::tuple<int, int, int, int> cases[] = {
+        {3, 5, 4, 2}, {5, 5, 3, 0}, {0, 5, 3, 3}, {6, 5, 1, 0}, {2, 8, 4, 4}};
     for (auto [present, cap, asked, made] : cases) {
         map->LoadSandBoxMap(false);
         map->organismConfigs.maxNeutralOrganismCount = 100;
         map->organismConfigs.maxMonsterCount = 100;
         // Start from the roots as given: what the new world brought is cleared away.
         for (auto* root : {map->neutralRoot, map->monsterRoot})
-            for (auto& c : std::vector(root->children())) engine::GameObject::Destroy(c.get());
+            for (auto& c : std::vector(root->children()))
+                engine::GameObject::Destroy(c.get());
         Step();
         map->CreateNeutralOrganism(present);
         map->CreateMonster(present);
@@ -154,8 +188,10 @@ TEST_F(SandboxWorld, AWaveStaysWithinTheCap) {
         map->organismConfigs.maxMonsterCount = cap;
         map->CreateNeutralOrganism(asked);
         map->CreateMonster(asked);
-        EXPECT_EQ(static_cast<int>(map->neutralRoot->childCount()), present + made) << present << "/" << cap << "+" << asked;
-        EXPECT_EQ(static_cast<int>(map->monsterRoot->childCount()), present + made) << present << "/" << cap << "+" << asked;
+        EXPECT_EQ(static_cast<int>(map->neutralRoot->childCount()), present + made)
+            << present << "/" << cap << "+" << asked;
+        EXPECT_EQ(static_cast<int>(map->monsterRoot->childCount()), present + made)
+            << present << "/" << cap << "+" << asked;
         map->DeleteCurrentMap();
         Step();
     }
@@ -178,7 +214,8 @@ TEST_F(SandboxWorld, WavesComeOnTheirCycles) {
             counts.push_back(map->neutralRoot->childCount());
         }
         for (int second = 1; second <= 20; ++second)
-            EXPECT_EQ(counts[static_cast<size_t>(second - 1)], static_cast<size_t>(second / cycle)) << "cycle " << cycle << " second " << second;
+            EXPECT_EQ(counts[static_cast<size_t>(second - 1)], static_cast<size_t>(second / cycle))
+                << "cycle " << cycle << " second " << second;
         EXPECT_EQ(map->monsterRoot->childCount(), 0u);
         map->DeleteCurrentMap();
         Step();
@@ -202,7 +239,8 @@ TEST_F(SandboxWorld, FewerTreePointsThanTheMinimumLowerItForGood) {
     engine::RandomScope scope(std::move(scripted));
     before = trees();
     std::vector<engine::Vec3> many;
-    for (int i = 0; i < 10; ++i) many.push_back({static_cast<float>(-36 + 4 * i), 14, 0});
+    for (int i = 0; i < 10; ++i)
+        many.push_back({static_cast<float>(-36 + 4 * i), 14, 0});
     map->CreateTree(many);
     EXPECT_EQ(trees() - before, 3u);
     EXPECT_EQ(map->treeMinCount, 3);
@@ -217,9 +255,9 @@ TEST_F(SandboxWorld, ASavedWorldComesBackExactly) {
     ASSERT_TRUE(hurt);
     hurt->currentHP = hurt->maxHP - 1.25f;
     items->SpawnPickup(*items->GetItemConfig(300), {3, 15, 0});
-    player->SetPosition({4.5f, 6.25f, 0});
     mapService->SavePlayerResetPoint({-7, 3, 0});
     Step();
+    player->SetPosition({4.5f, 6.25f, 0});  // after the step: the player character falls while the game runs
 
     map->SaveCurrentMap();
     nlohmann::json before = WorldDump();
@@ -230,14 +268,16 @@ TEST_F(SandboxWorld, ASavedWorldComesBackExactly) {
     // The stored text: the nine keys in their order.
     auto stored = nlohmann::ordered_json::parse(Store().GetString(MapService::PlayerPrefMapDataKey));
     std::vector<std::string> keys;
-    for (auto& [k, v] : stored.items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"sandBoxTime", "sandBoxDay", "playerPosition", "playerRebirthPoint",
-                                              "monsterPositions", "monsterTypes", "monsterHP", "blockPositions", "blockIDs"}));
+    for (auto& [k, v] : stored.items())
+        keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"sandBoxTime", "sandBoxDay", "playerPosition",
+                                              "playerRebirthPoint", "monsterPositions", "monsterTypes",
+                                              "monsterHP", "blockPositions", "blockIDs"}));
     EXPECT_EQ(stored["playerPosition"], (nlohmann::json{{"x", 4.5}, {"y", 6.25}, {"z", 0.0}}));
     EXPECT_EQ(stored["playerRebirthPoint"]["x"], -7.0);
     EXPECT_EQ(stored["blockIDs"].size(), before["blocks"].size());
 
-    game->GameNotStarted();  // back to the menu clears the world
+    game->GameNotStarted(); // back to the menu clears the world
     Step();
     EXPECT_EQ(WorldDump()["blocks"].size(), 0u);
     map->LoadSandBoxMap(true);
@@ -247,10 +287,13 @@ TEST_F(SandboxWorld, ASavedWorldComesBackExactly) {
     EXPECT_EQ(after["pickups"].size(), 0u);
     // Trees come back as loose blocks.
     EXPECT_TRUE(map->mapRoot->GetComponentsInChildren<BlockObject>(true).empty());
-    for (auto& child : map->mapRoot->children()) EXPECT_TRUE(child->GetComponent<BaseBlock>());
+    for (auto& child : map->mapRoot->children())
+        EXPECT_TRUE(child->GetComponent<BaseBlock>());
     // Monsters under the monster root, neutral creatures under theirs.
-    for (auto& c : map->monsterRoot->children()) EXPECT_NE(c->GetComponent<OrganismBase>()->poolType, ePoolType::Neutral_0);
-    for (auto& c : map->neutralRoot->children()) EXPECT_EQ(c->GetComponent<OrganismBase>()->poolType, ePoolType::Neutral_0);
+    for (auto& c : map->monsterRoot->children())
+        EXPECT_NE(c->GetComponent<OrganismBase>()->poolType, ePoolType::Neutral_0);
+    for (auto& c : map->neutralRoot->children())
+        EXPECT_EQ(c->GetComponent<OrganismBase>()->poolType, ePoolType::Neutral_0);
     EXPECT_EQ(mapService->GetSavePlayerPosition(), (engine::Vec3{4.5f, 6.25f, 0}));
     EXPECT_EQ(mapService->mapData.playerRebirthPoint, (engine::Vec3{-7, 3, 0}));
 
@@ -280,7 +323,8 @@ TEST_F(SandboxWorld, ASavedMonsterOfTheSecondKindReturnsUnderTheMonsterRoot) {
     EXPECT_EQ(mapService->mapData.playerRebirthPoint, (engine::Vec3{0, 1, 0}));
     std::set<int32_t> ids;
     nlohmann::json dump = WorldDump();
-    for (auto& b : dump["blocks"]) ids.insert(b["id"].get<int32_t>());
+    for (auto& b : dump["blocks"])
+        ids.insert(b["id"].get<int32_t>());
     EXPECT_EQ(ids, (std::set<int32_t>{4, 25}));
 }
 
@@ -294,13 +338,15 @@ struct StoredWorld : MapFixture {
     }
 };
 const char* kRecord = R"({"gold": 77, "level": 3})";
-}  // namespace
+} // namespace
 
 TEST_F(StoredWorld, AnUnreadableSavedWorldIsKeptAsideAndTheRecordIsLeftAlone) {
-    const char* texts[] = {R"({"sandBoxTime": 12.5, "sandBoxDay": 2, "blockIDs": [1, 2)", "[1, 2, 3]", "not a world", ""};
+    const char* texts[] = {R"({"sandBoxTime": 12.5, "sandBoxDay": 2, "blockIDs": [1, 2)", "[1, 2, 3]",
+                           "not a world", ""};
     for (const char* text : texts) {
         SCOPED_TRACE(text);
-        BootSeeded({{UserDataService::PlayerPrefUserDataKey, kRecord}, {MapService::PlayerPrefMapDataKey, text}});
+        BootSeeded(
+            {{UserDataService::PlayerPrefUserDataKey, kRecord}, {MapService::PlayerPrefMapDataKey, text}});
         EXPECT_FALSE(mapService->HasMapData());
         EXPECT_EQ(mapService->GetSavePlayerPosition(), (engine::Vec3{}));
         auto aside = AsideKeys();
@@ -311,7 +357,8 @@ TEST_F(StoredWorld, AnUnreadableSavedWorldIsKeptAsideAndTheRecordIsLeftAlone) {
         EXPECT_EQ(record["gold"], 77);
         EXPECT_EQ(record["level"], 3);
         EXPECT_EQ(user->userData->gold, 77);
-        for (const std::string& k : Store().Keys()) EXPECT_EQ(k.find(UserDataService::UnreadableKeyPrefix), std::string::npos) << k;
+        for (const std::string& k : Store().Keys())
+            EXPECT_EQ(k.find(UserDataService::UnreadableKeyPrefix), std::string::npos) << k;
         // A new world can be made and saved over it.
         map->LoadSandBoxMap(false);
         map->SaveCurrentMap();

@@ -1,0 +1,31 @@
+#pragma once
+// The melee monster: wanders, notices the player within vigilanceRadius, chases it within
+// maxFollowRadius and strikes it at attackRadius once per attackCD, with knock-back.
+#include "creatures/OrganismBase.h"
+
+class PlayerManager;
+class Player;
+
+class Enemy : public OrganismBase {
+  public:
+    BW_COMPONENT(Enemy)
+    PlayerManager* playerManager = nullptr;
+    Player* player = nullptr;
+    // Seconds between a killing hit and the drop and removal.
+    static constexpr float kDeadDelay = 1;
+
+    void Init() override;
+    void OnUpdate() override;
+    void OnFixedUpdate() override;
+    void Attack(float hurt) override;
+    void OnDamage(float value, engine::Vec3 worldPos, float repelPower) override;
+    void Dead(float delay) override;
+
+  protected:
+    // The player manager's player, found at Init (none before the player exists).
+    void FindPlayer();
+    // The common frame of the monsters: chase or wander toward the player, walk animation.
+    void MonsterUpdate();
+    void OnHit(float value, engine::Vec3 worldPos) override;
+    void OnDie() override;
+};

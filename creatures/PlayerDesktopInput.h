@@ -1,0 +1,23 @@
+#pragma once
+// Keyboard play on a desktop, beside the touch controls: A/D or the arrow keys walk, W/S or up/down
+// climb. It drives the same operations as the HUD's joystick events: a direction every frame while
+// a key is held, a stop when the last one is let go.
+#include "engine/core/Math.h"
+
+namespace engine {
+class Input;
+}
+class Player;
+
+class PlayerDesktopInput {
+  public:
+    // The direction the keys ask for: x and y each -1, 0 or 1.
+    static engine::Vec2 KeyDirection(const engine::Input& input);
+    // Reads the keys of this frame and steers the player.
+    void Update(const engine::Input& input, Player& player);
+    // Forgets a held direction (the game stopped; the next key press starts afresh).
+    void Reset() { steering_ = false; }
+
+  private:
+    bool steering_ = false;
+};

@@ -1,0 +1,34 @@
+#include "ui/UI_GameLose.h"
+
+#include "ads/BMSService.h"
+#include "core/GameService.h"
+#include "creatures/PlayerManager.h"
+#include "world/MapManager.h"
+
+BW_REGISTER_COMPONENT(UI_GameLose);
+
+void UI_GameLose::Init() {
+    UIResultWindow::Init();
+    reSetButton = BindButton("reSetButton", [this] { GameReSet(); });
+    reSetButtonPosition = ScenePosition(reSetButton);
+}
+
+void UI_GameLose::OnOpen() {
+    UIResultWindow::OnOpen();
+    ShowFinishTime();
+    GAEvent("LevelFail_" + Padded(PlayerLevel()));
+    ButtonJump({{reSetButton, reSetButtonPosition}});
+}
+
+void UI_GameLose::OnClose() { UIResultWindow::OnClose(); }
+
+void UI_GameLose::GameReSet() {
+    std::string level = Padded(PlayerLevel());
+    GAEvent("AD_LevelFail_" + level);
+    GAEvent("LevelEnter_" + level);
+    if (gameService) gameService->GameProcessing(false);
+    if (playerManager) playerManager->ReSetPlayerToStartPoint();
+    if (mapManager) mapManager->ReSetMap();
+    CloseSelf();
+    if (bMSService) bMSService->ClickNextLevelShowInt();
+}

@@ -1,0 +1,34 @@
+#include "ui/UI_GamePause.h"
+
+#include "ads/BMSService.h"
+#include "core/GameService.h"
+#include "engine/core/Engine.h"
+#include "world/MapManager.h"
+
+BW_REGISTER_COMPONENT(UI_GamePause);
+
+void UI_GamePause::Init() {
+    UIGameWindow::Init();
+    quitButton = BindButton("quitButton", [this] { QuitToMainMenu(); });
+    continueButton = BindButton("continueButton", [this] { CloseSelf(); });
+}
+
+void UI_GamePause::SetTimeScale(float scale) { engine::Engine::Get().time.timeScale = scale; }
+
+void UI_GamePause::OnOpen() {
+    UIGameWindow::OnOpen();
+    SetTimeScale(0);
+}
+
+void UI_GamePause::OnClose() {
+    UIGameWindow::OnClose();
+    SetTimeScale(1);
+}
+
+void UI_GamePause::QuitToMainMenu() {
+    SetTimeScale(1);
+    if (gameService && gameService->isSandBox && mapManager) mapManager->SaveCurrentMap();
+    if (gameService) gameService->GameNotStarted();
+    CloseSelf();
+    if (bMSService) bMSService->BackMenuBMSCtrlRawScreen();
+}

@@ -1,0 +1,568 @@
+#include "ui/UI_GameProcessing.h"
+
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "ads/BMSService.h"
+#include "core/GameLanuncher.h"
+#include "core/GameService.h"
+#include "core/GlobalEvent.h"
+#include "creatures/PlayerManager.h"
+#include "data/ItemService.h"
+#include "data/LanguageService.h"
+#include "data/UserDataService.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiModule.h"
+#include "engine/util/Json.h"
+#include "ui/UIManager.h"
+#include "ui/UIPointerHandler.h"
+#include "ui/UI_ItemListItem.h"
+#include "ui/UI_Joystick.h"
+#include "world/BackGroupManager.h"
+#include "world/MapManager.h"
+#include "world/MapService.h"
+
+BW_REGISTER_COMPONENT(UI_GameProcessing);
+
+using engine::Vec2;
+
+namespace {
+GlobalEvent& Bus() {
+    return GlobalEvent::Ins();
+}
+engine::Vec2 ScreenSize() {
+    return {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
+}
+} // namespace
+
+void UI_GameProcessing::Deserialize(const nlohmann::json& j) {
+    UIBase::Deserialize(j);
+    engine::ReadField(j, "maxJoystickThumbLenght", maxJoystickThumbLenght);
+}
+
+void UI_GameProcessing::Init() {
+    UIBase::Init();
+    if (auto* l = GameLanuncher::Ins()) {
+        mapService = l->GetService<MapService>();
+        gameService = l->GetService<GameService>();
+        itemService = l->GetService<ItemService>();
+        languageService = l->GetService<LanguageService>();
+        userDataService = l->GetService<UserDataService>();
+        userData = userDataService ? userDataService->userData.get() : nullptr;
+        mapManager = l->GetManager<MapManager>();
+        playerManager = l->GetManager<PlayerManager>();
+        backGroupManager = l->GetManager<BackGroupManager>();
+        bMSService = l->GetService<BMSService>();
+    }
+    canvasRtm = uIManager && uIManager->mainCanvas ? uIManager->mainCanvas->rectTransform() : nullptr;
+
+    itemRoot = FindInWindow("itemRoot");
+    openPackButton = Bind<engine::Button>("openPackButton");
+    jumpButton = Bind<engine::Button>("jumpButton");
+    attackButton = Bind<engine::Button>("attackButton");
+    edibleItemButton = Bind<engine::Button>("edibleItemButton");
+    sleepButton = Bind<engine::Button>("sleepButton");
+    igniteTNTButton = Bind<engine::Button>("igniteTNTButton");
+    jumpPointerHandler = Bind<UIPointerHandler>("jumpButton");
+    attackPointerHandler = Bind<UIPointerHandler>("attackButton");
+    levelText = Bind<engine::Text>("levelText");
+    worldTimeBG = FindInWindow("worldTimeBG");
+    worldTimeText = Bind<engine::Text>("worldTimeText");
+    myJoystickRoot = Bind<engine::RectTransform>("myJoystickRoot");
+    myJoystickBG = Bind<engine::RectTransform>("myJoystickBG");
+    myJoystickThumb = Bind<engine::RectTransform>("myJoystickThumb");
+    pauseButton = Bind<engine::Button>("pauseButton");
+    playerHPImage = Bind<engine::Image>("playerHPImage");
+    tipsText = Bind<engine::Text>("tipsText");
+    sleepMask = Bind<engine::Image>("sleepMask");
+    goldText = Bind<engine::Text>("goldText");
+    sandBoxTipsButton = Bind<engine::Button>("sandBoxTipsButton");
+    randomBlockCountText = Bind<engine::Text>("randomBlockCountText");
+    levelTargetObject = FindInWindow("levelTargetObject");
+    playerInputObject = FindInWindow("playerInputObject");
+    playerInputField = Bind<engine::InputField>("playerInputField");
+    levelTreasureButton = Bind<engine::Button>("levelTreasureButton");
+    levelTreasureCloseTimeText = Bind<engine::Text>("levelTreasureCloseTimeText");
+    openPackGuide = FindInWindow("openPackGuide");
+    selectSwordGuide = FindInWindow("selectSwordGuide");
+    selectBlockGuide = FindInWindow("selectBlockGuide");
+    keyHintText = FindInWindow("keyHintText") ? Bind<engine::Text>("keyHintText") : nullptr;
+
+    // Jump and attack act the moment they are touched, not on release.
+    if (jumpPointerHandler) jumpPointerHandler->downCallBack = [this] { PlayerDesiredJump(); };
+    if (attackPointerHandler) attackPointerHandler->downCallBack = [this] { PlayerAttack(); };
+    engine::LifeToken life = gameObject()->Life();
+    auto bind = [&life](engine::Button* b, std::function<void()> fn) {
+        if (b) b->onClick.AddListener(std::move(fn), life);
+    };
+    bind(sleepButton, [this] { PlayerSleep(); });
+    bind(igniteTNTButton, [this] { IgniteTNT(); });
+    bind(edibleItemButton, [this] { PlayerEdibleItem(); });
+    bind(openPackButton, [this] { OpenUIPack(); });
+    bind(pauseButton, [this] { OpenGamePause(); });
+    bind(sandBoxTipsButton, [this] { CloseSandBoxTips(); });
+    bind(levelTreasureButton, [this] { OpenLevelTreasureMenu(); });
+    if (playerInputField)
+        playerInputField->onEndEdit.AddListener([this](const std::string& t) { PlayerInputOnEndEdit(t); },
+                                                life);
+
+    items.clear();
+    if (itemRoot) {
+        for (size_t i = 0; i < itemRoot->childCount(); ++i) {
+            auto* slot = itemRoot->GetChild(i)->GetComponent<UI_ItemListItem>();
+            if (!slot) continue;
+            slot->Init(static_cast<int32_t>(i));
+            items.push_back(slot);
+        }
+    }
+
+    GlobalEvent& bus = Bus();
+    bus.AddEvent<int32_t>(
+        eGlobalEvent::UI_GameProcessing_UpdateItem, [this](int32_t id) { UpdateItems(id); }, false, life);
+    bus.AddEvent<float>(
+        eGlobalEvent::UI_GameProcessing_UpdatePlayerHPShow, [this](float v) { UpdatePlayerHPShow(v); }, false,
+        life);
+    bus.AddEvent<bool>(
+        eGlobalEvent::UI_GameProcessing_UpdateSleepButtonActive,
+        [this](bool on) { UpdateSleepButtonActive(on); }, false, life);
+    bus.AddEvent<bool>(
+        eGlobalEvent::UI_GameProcessing_UpdateIgniteTNTButtonActive,
+        [this](bool on) { UpdateIgniteTNTButtonActive(on); }, false, life);
+    bus.AddEvent<bool, std::string>(
+        eGlobalEvent::UI_GameProcessing_PlayerInputActive,
+        [this](bool on, std::string text) { PlayerInputActive(on, text); }, false, life);
+    bus.AddEvent(
+        eGlobalEvent::UI_GameProcessing_ReStartLevelTreasureCloseTime,
+        [this] { ReStartLevelTreasureCloseTime(); }, life);
+
+    ShowButton(sleepButton, false);
+    if (userDataService)
+        userDataService->SubOnItemListChange([this](const bool&) { UpdateCurrentSelectItem(); }).AddTo(life_);
+}
+
+void UI_GameProcessing::OnDestroy() {
+    life_.Dispose();
+    levelTreasureDelayCloseDB.Dispose();
+    showTipsDisposable.Dispose();
+    sleepDisposable.Dispose();
+    sleepTweener.Kill();
+    UIBase::OnDestroy();
+}
+
+void UI_GameProcessing::OnOpen() {
+    UIBase::OnOpen();
+    bool sandBox = gameService && gameService->isSandBox;
+    StartLevelTreasureDelayClose();
+
+    if (playerInputField) {
+        playerInputField->readOnly = !sandBox;
+        playerInputField->SetTextWithoutNotify("");
+    }
+    if (playerInputObject) playerInputObject->SetActive(false);
+
+    if (sleepMask) sleepMask->gameObject()->SetActive(false);
+    if (levelTargetObject) levelTargetObject->SetActive(!sandBox);
+
+    UpdateRandomBlockCountText(mapManager ? mapManager->GetRandomBlockCount() : 0);
+    if (mapManager)
+        mapManager->SubLastRandomBlockCount([this](const int32_t& n) { UpdateRandomBlockCountText(n); })
+            .AddTo(comp);
+
+    ShowButton(sandBoxTipsButton, false);
+    if (sandBox && userData && !userData->sandBoxGuidComplete) {
+        ShowButton(sandBoxTipsButton, true);
+        userData->sandBoxGuidComplete = true;
+    }
+
+    if (worldTimeBG) worldTimeBG->SetActive(sandBox);
+    updateInterval = 0;
+    UpdateWorldTime();
+    UpdateLevelInfo();
+    UpdateCurrentSelectItem();
+
+    engine::Engine::Get()
+        .scheduler
+        .EveryFrame([this] {
+            if (gameService && gameService->IsProcessing()) OnUpdate();
+        })
+        .AddTo(comp);
+
+    if (userDataService) {
+        if (goldText) goldText->SetText(std::to_string(userData->gold));
+        userDataService
+            ->SubGoldChange([this](const int32_t& gold) {
+                if (goldText) goldText->SetText(std::to_string(gold));
+            })
+            .AddTo(comp);
+    }
+}
+
+void UI_GameProcessing::OnClose() {
+    UIBase::OnClose();
+    sleepTweener.Kill();
+    sleepDisposable.Dispose();
+    if (sleepMask) sleepMask->gameObject()->SetActive(false);
+    isTouchDown = false;
+    if (myJoystickThumb) myJoystickThumb->SetLocalPosition({0, 0});
+    Bus().ExecutionEvent(eGlobalEvent::PlayerStop);
+    levelTreasureDelayCloseDB.Dispose();
+}
+
+// ---- helpers --------------------------------------------------------------------------------------
+
+void UI_GameProcessing::ShowButton(engine::Button* b, bool on) {
+    if (b) b->gameObject()->SetActive(on);
+}
+
+std::string UI_GameProcessing::Localized(int32_t id, const std::string& fallback) const {
+    std::string s = languageService ? languageService->GetLanguage(id) : std::string();
+    return s.empty() ? fallback : s;
+}
+
+Vec2 UI_GameProcessing::ScreenToCanvas(Vec2 screen) const {
+    Vec2 canvas = uIManager && uIManager->mainCanvas ? uIManager->mainCanvas->size() : ScreenSize();
+    return UI_Joystick::ToCanvas(screen, canvas, ScreenSize());
+}
+
+engine::Rect UI_GameProcessing::JoystickArea() const {
+    if (!myJoystickRoot) return {};
+    Vec2 canvas = uIManager && uIManager->mainCanvas ? uIManager->mainCanvas->size() : ScreenSize();
+    return UI_Joystick::CanvasRect(*myJoystickRoot, canvas, ScreenSize());
+}
+
+Vec2 UI_GameProcessing::JoystickBasePosition() const {
+    if (!myJoystickBG) return {};
+    return ScreenToCanvas(myJoystickBG->GetScreenRect().Center());
+}
+
+// ---- operations -----------------------------------------------------------------------------------
+
+void UI_GameProcessing::SetPlayerInputStop() {
+    isTouchDown = false;
+    Bus().ExecutionEvent(eGlobalEvent::PlayerStop);
+}
+
+void UI_GameProcessing::OpenSelf() {
+    OpenWindows(kClassName);
+}
+void UI_GameProcessing::CloseSelf() {
+    CloseWindows(kClassName);
+}
+
+void UI_GameProcessing::ShowTips(const std::string& content) {
+    if (!tipsText) return;
+    tipsText->SetText(content);
+    tipsText->gameObject()->SetActive(true);
+    showTipsDisposable.Dispose();
+    showTipsDisposable = engine::Engine::Get().scheduler.Delay(kTipsSeconds, [this] {
+        if (tipsText) tipsText->gameObject()->SetActive(false);
+    });
+}
+
+void UI_GameProcessing::UpdateItems(int32_t selectID) {
+    if (!userDataService) return;
+    userDataService->SetCurrentSelectItemID(selectID);
+    std::vector<ItemData>& inventory = userDataService->CurrentModeItemData();
+    for (size_t i = 0; i < items.size() && i < inventory.size(); ++i)
+        items[i]->OnUpdate(inventory[i]);
+    const ItemConfig* config =
+        itemService ? itemService->GetItemConfig(userDataService->GetCurrentSelectItemData()) : nullptr;
+    // Only food that can be used is eaten.
+    ShowButton(edibleItemButton, config && config->CanUse == 1 && config->ItemType == 2);
+}
+
+void UI_GameProcessing::UpdateCurrentSelectItem() {
+    if (userData) UpdateItems(userData->curSelectItemID);
+}
+
+void UI_GameProcessing::UpdateWorldTime() {
+    if (!worldTimeText || !backGroupManager) return;
+    int hour = static_cast<int>(std::floor(backGroupManager->GetThatDayTime()));
+    worldTimeText->SetText(std::to_string(hour) + ":00");
+}
+
+void UI_GameProcessing::UpdateLevelInfo() {
+    if (!levelText || !languageService) return;
+    bool sandBox = gameService && gameService->isSandBox;
+    int32_t number = sandBox ? (backGroupManager ? backGroupManager->worldDay : 1)
+                             : (userDataService ? userDataService->GetLevel() : 1);
+    levelText->SetText(languageService->Format(sandBox ? kDayTextId : kLevelTextId, number));
+}
+
+void UI_GameProcessing::UpdateRandomBlockCountText(int32_t count) {
+    int32_t total =
+        userDataService ? userDataService->GetLevelRandomBlockCount(userDataService->GetLevel()) : 0;
+    bool sandBox = gameService && gameService->isSandBox;
+    if (levelTargetObject) levelTargetObject->SetActive(!sandBox && total > 0);
+    if (total > 0 && randomBlockCountText)
+        randomBlockCountText->SetText(std::to_string(count) + "/" + std::to_string(total));
+}
+
+void UI_GameProcessing::UpdatePlayerHPShow(float fraction) {
+    if (playerHPImage) playerHPImage->SetFillAmount(fraction);
+}
+
+void UI_GameProcessing::UpdateSleepButtonActive(bool active) {
+    ShowButton(sleepButton, active);
+}
+
+void UI_GameProcessing::UpdateIgniteTNTButtonActive(bool active) {
+    ShowButton(igniteTNTButton, active);
+}
+
+void UI_GameProcessing::PlayerInputActive(bool active, const std::string& content) {
+    if (playerInputObject) playerInputObject->SetActive(active);
+    if (playerInputField) playerInputField->SetTextWithoutNotify(content);
+}
+
+// ---- level treasure countdown ----------------------------------------------------------------------
+
+void UI_GameProcessing::StartLevelTreasureDelayClose() {
+    bool sandBox = gameService && gameService->isSandBox;
+    if (sandBox || !userDataService || userDataService->GetLevelTreasureState(userDataService->GetLevel())) {
+        ShowButton(levelTreasureButton, false);
+        return;
+    }
+    isInLevelTreasure = false;
+    levelTreasureCloseTime = kLevelTreasureSeconds;
+    ShowButton(levelTreasureButton, true);
+    if (levelTreasureCloseTimeText)
+        levelTreasureCloseTimeText->SetText(std::to_string(levelTreasureCloseTime));
+    levelTreasureDelayCloseDB.Dispose();
+    levelTreasureDelayCloseDB = engine::Engine::Get().scheduler.Interval(1.0f, [this] {
+        if (isInLevelTreasure) return; // paused while the treasure window is open
+        --levelTreasureCloseTime;
+        if (levelTreasureCloseTimeText)
+            levelTreasureCloseTimeText->SetText(std::to_string(levelTreasureCloseTime));
+        if (levelTreasureCloseTime < 0) {
+            ShowButton(levelTreasureButton, false);
+            levelTreasureDelayCloseDB.Dispose();
+        }
+    });
+}
+
+void UI_GameProcessing::ReStartLevelTreasureCloseTime() {
+    isInLevelTreasure = false;
+    levelTreasureCloseTime = kLevelTreasureSeconds;
+    if (levelTreasureCloseTimeText)
+        levelTreasureCloseTimeText->SetText(std::to_string(levelTreasureCloseTime));
+    bool sandBox = gameService && gameService->isSandBox;
+    ShowButton(levelTreasureButton, !sandBox && userDataService &&
+                                        !userDataService->GetLevelTreasureState(userDataService->GetLevel()));
+}
+
+void UI_GameProcessing::OpenLevelTreasureMenu() {
+    isInLevelTreasure = true;
+    OpenWindows("UI_LevelTreasureMenu");
+}
+
+// ---- buttons ---------------------------------------------------------------------------------------
+
+void UI_GameProcessing::PlayerDesiredJump() {
+    Bus().ExecutionEvent(eGlobalEvent::PlayerJump);
+}
+void UI_GameProcessing::PlayerAttack() {
+    Bus().ExecutionEvent(eGlobalEvent::PlayerAttack);
+}
+void UI_GameProcessing::IgniteTNT() {
+    Bus().ExecutionEvent(eGlobalEvent::PlayerIgniteTNT);
+}
+void UI_GameProcessing::PlayerEdibleItem() {
+    Bus().ExecutionEvent(eGlobalEvent::PlayerEdibleItem);
+}
+void UI_GameProcessing::OpenUIPack() {
+    OpenWindows("UI_Packer");
+}
+
+void UI_GameProcessing::OpenGamePause() {
+    // The pause window arrives with the menus; until its template exists the key does nothing.
+    if (!engine::Engine::Get().assets.Exists(engine::AssetKind::Template, "UI_GamePause")) {
+        engine::Log::Info("UI_GameProcessing: there is no pause window yet");
+        return;
+    }
+    OpenWindows("UI_GamePause");
+}
+
+void UI_GameProcessing::CloseSandBoxTips() {
+    ShowButton(sandBoxTipsButton, false);
+}
+
+void UI_GameProcessing::PlayerInputOnEndEdit(const std::string& text) {
+    Bus().ExecutionEvent(eGlobalEvent::PlayerInputContent, std::string(text));
+}
+
+void UI_GameProcessing::PlayerSleep() {
+    if (backGroupManager && backGroupManager->isDay()) {
+        ShowTips(Localized(kSleepTipsTextId, "You can only sleep at night"));
+        return;
+    }
+    Bus().ExecutionEvent(eGlobalEvent::PlayerSleep);
+    Sleep();
+}
+
+void UI_GameProcessing::SetSleepMaskAlpha(float a) {
+    if (sleepMask) sleepMask->color.a = a;
+}
+
+void UI_GameProcessing::Sleep() {
+    sleepTweener.Kill();
+    if (sleepMask) {
+        sleepMask->gameObject()->SetActive(true);
+        SetSleepMaskAlpha(0);
+    }
+    auto& tweens = engine::Engine::Get().tweens;
+    engine::LifeToken life = gameObject()->Life();
+    sleepTweener = tweens.Float(0, 1, 1, [this](float a) { SetSleepMaskAlpha(a); })
+                       .LinkTo(life)
+                       .OnComplete([this, life] {
+                           if (life.expired()) return;
+                           if (backGroupManager) backGroupManager->SetTime(static_cast<float>(kWakeHour));
+                           if (gameService && gameService->isSandBox) {
+                               if (mapService && userDataService)
+                                   mapService->SavePlayerResetPoint(userDataService->PlayerPosition());
+                               if (mapManager) mapManager->SaveCurrentMap();
+                           }
+                           sleepTweener =
+                               engine::Engine::Get()
+                                   .tweens.Float(1, 0, 1, [this](float a) { SetSleepMaskAlpha(a); })
+                                   .LinkTo(life);
+                       });
+    sleepDisposable.Dispose();
+    sleepDisposable = engine::Engine::Get().scheduler.Delay(2.0f, [this] {
+        if (sleepMask) sleepMask->gameObject()->SetActive(false);
+        Bus().ExecutionEvent(eGlobalEvent::PlayerSleep); // the player gets up
+    });
+}
+
+// ---- per frame -------------------------------------------------------------------------------------
+
+void UI_GameProcessing::OnUpdate() {
+    UpdateJoystick();
+    if (gameService && gameService->isSandBox) {
+        updateInterval += engine::Engine::Get().time.deltaTime;
+        if (updateInterval > kInfoRefreshSeconds) {
+            updateInterval -= kInfoRefreshSeconds;
+            UpdateLevelInfo();
+            UpdateWorldTime();
+        }
+    }
+    HandleDesktopKeys();
+}
+
+void UI_GameProcessing::UpdateJoystick() {
+    const engine::Input& input = engine::Engine::Get().input;
+    const int touchCount = input.touchCount();
+    if (touchCount > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began && bMSService)
+        bMSService->BMSPlayingClickShowRawScreen();
+
+    bool newTouch = false;
+    if (touchCount > 0) {
+        const engine::Touch& last = input.GetTouch(touchCount - 1);
+        newTouch = last.phase == engine::TouchPhase::Began && !input.IsPointerOverUI(last.position);
+    } else {
+        newTouch = input.GetMouseButtonDown(0) && !input.IsPointerOverUI(input.mousePosition());
+    }
+
+    engine::Rect area = JoystickArea();
+    if (newTouch && !isTouchDown) {
+        bool sandBox = gameService && gameService->isSandBox;
+        if (!sandBox) {
+            // A tap on the world dismisses a sign's text.
+            if (playerInputObject) playerInputObject->SetActive(false);
+            if (playerInputField) playerInputField->SetTextWithoutNotify("");
+        }
+        Vec2 candidate = defultTouchPoint;
+        if (touchCount == 0) {
+            candidate = input.mousePosition();
+        } else {
+            for (const engine::Touch& t : input.touches()) {
+                if (area.Contains(ScreenToCanvas(t.position))) {
+                    candidate = t.position;
+                    currentTouchFingerId = t.fingerId;
+                    break;
+                }
+            }
+        }
+        Vec2 point = ScreenToCanvas(candidate);
+        if (area.Contains(point)) isTouchDown = true;
+    }
+
+    const engine::Touch* finger = nullptr;
+    if (isTouchDown && touchCount > 0)
+        for (const engine::Touch& t : input.touches())
+            if (t.fingerId == currentTouchFingerId) finger = &t;
+
+    if (isTouchDown) {
+        bool ended = touchCount > 0 ? (finger && (finger->phase == engine::TouchPhase::Ended ||
+                                                  finger->phase == engine::TouchPhase::Canceled))
+                                    : input.GetMouseButtonUp(0);
+        if (ended) {
+            isTouchDown = false;
+            Bus().ExecutionEvent(eGlobalEvent::PlayerStop);
+        }
+    }
+
+    if (isTouchDown) {
+        Vec2 position = touchCount == 0 ? ScreenToCanvas(input.mousePosition())
+                                        : (finger ? ScreenToCanvas(finger->position) : Vec2{});
+        Vec2 base = JoystickBasePosition();
+        Vec2 baseSize = myJoystickBG ? myJoystickBG->size() : Vec2{};
+        bool guiding = userDataService && userDataService->IsGuideIng();
+        int step = userData ? userData->guideStep : 0;
+        Vec2 offset = UI_Joystick::Target(position, base, baseSize, guiding, step) - base;
+        if (myJoystickThumb)
+            myJoystickThumb->SetLocalPosition(UI_Joystick::KnobOffset(offset, maxJoystickThumbLenght));
+        Bus().ExecutionEvent(eGlobalEvent::PlayerMove, UI_Joystick::Direction(offset));
+    } else if (myJoystickThumb && myJoystickThumb->GetLocalPosition() != Vec2{}) {
+        myJoystickThumb->SetLocalPosition({0, 0});
+    }
+}
+
+// ---- desktop ---------------------------------------------------------------------------------------
+
+void UI_GameProcessing::SelectSlot(int32_t slot) {
+    Bus().ExecutionEvent(eGlobalEvent::UI_GameProcessing_UpdateItem, slot);
+    Bus().ExecutionEvent(eGlobalEvent::CheckPlayerWeapon);
+}
+
+void UI_GameProcessing::HandleDesktopKeys() {
+    const engine::Input& input = engine::Engine::Get().input;
+    auto* ui = engine::UiModule::Get();
+    if (ui && ui->events().IsEditingText()) return; // typing on a sign
+    UIBase* packer = uIManager ? uIManager->GetWindows("UI_Packer") : nullptr;
+    bool packerOpen = packer && packer->isOpening;
+
+    static const engine::Key kSlotKeys[] = {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3,
+                                            engine::Key::Num4, engine::Key::Num5, engine::Key::Num6,
+                                            engine::Key::Num7};
+    int32_t slots = static_cast<int32_t>(items.size());
+    for (int32_t i = 0; i < 7 && i < slots; ++i)
+        if (input.GetKeyDown(kSlotKeys[i])) SelectSlot(i);
+    if (!packerOpen && slots > 0 && input.mouseWheel() != 0 && userData) {
+        // Wheel up goes left, down goes right, round the row.
+        int32_t step = input.mouseWheel() > 0 ? -1 : 1;
+        SelectSlot(((userData->curSelectItemID + step) % slots + slots) % slots);
+    }
+    if (input.GetKeyDown(engine::Key::E) || input.GetKeyDown(engine::Key::Tab)) {
+        if (packerOpen)
+            CloseWindows("UI_Packer");
+        else
+            OpenUIPack();
+    }
+    if (input.GetKeyDown(engine::Key::Escape)) {
+        if (packerOpen)
+            CloseWindows("UI_Packer");
+        else
+            OpenGamePause();
+    }
+    if (!packerOpen && (input.GetKeyDown(engine::Key::F) || input.GetMouseButtonDown(1))) PlayerAttack();
+}

@@ -1,0 +1,22 @@
+#include "ui/UI_GoldNotEnough.h"
+
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Engine.h"
+
+BW_REGISTER_COMPONENT(UI_GoldNotEnough);
+
+void UI_GoldNotEnough::OnOpen() {
+    UIBase::OnOpen();
+    delayCloseDisposable.Dispose();
+    delayCloseDisposable = engine::Engine::Get().scheduler.Delay(kShowSeconds, [this] { CloseSelf(); });
+}
+
+void UI_GoldNotEnough::OnDestroy() {
+    delayCloseDisposable.Dispose();
+    UIBase::OnDestroy();
+}
+
+void UI_GoldNotEnough::CloseSelf() {
+    delayCloseDisposable.Dispose();
+    CloseWindows(kClassName);
+}
