@@ -244,7 +244,8 @@ Movement ReadMovement(const engine::Assets& assets) {
         if (!player) continue;
         m.jumpHeight = player->value("jumpHeight", m.jumpHeight);
         m.reach = player->value("clickRaduis", m.reach);
-        m.walkSpeed = player->value("maxWalkSpped", m.walkSpeed);
+        // The player character moves at its run speed whenever the stick is pushed.
+        m.walkSpeed = player->value("maxRunSpeed", player->value("maxWalkSpped", m.walkSpeed));
         m.fromTemplate = true;
         break;
     }
