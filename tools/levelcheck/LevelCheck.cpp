@@ -296,6 +296,8 @@ Report CheckLayout(const std::string& key, const std::string& text, const Moveme
 
     Grid grid(items);
     std::vector<Pos> flags;
+    std::set<Pos> lessons;  // cells the tutorial points at
+    std::vector<Pos> randoms;
     for (const auto& child : parsed.tree["children"]) {
         const auto& at = child["position"];
         Pos p{static_cast<int>(std::lround(at[0].get<float>())), static_cast<int>(std::lround(at[1].get<float>()))};
@@ -305,13 +307,16 @@ Report CheckLayout(const std::string& key, const std::string& text, const Moveme
         else if (tmpl.rfind("Pool_Enemey_", 0) == 0) ++rep.monsters;
         else if (tmpl.rfind("Pool_Neutral_", 0) == 0) ++rep.neutrals;
         else if (tmpl.empty() && name.rfind("Build_", 0) == 0) grid.MarkBuild(p), ++rep.buildCells;
+        else if (tmpl.empty() && name.rfind("Mask_", 0) == 0) lessons.insert(p);
         else if (child.contains("overrides")) {
             int id = child["overrides"][0].value("itemID", -1);
             grid.Put(p, id);
-            rep.randomBlocks += id == kRandomItem;
+            if (id == kRandomItem) randoms.push_back(p);
             rep.signs += tmpl == "Pool_Block_Tips";
         }
     }
+    // A random block the tutorial points at is its lesson, not the level's goal.
+    for (Pos p : randoms) rep.randomBlocks += !lessons.count(p);
     rep.width = grid.maxX_ - grid.minX_ + 1;
     rep.height = grid.maxY_ - grid.minY_ + 1;
 

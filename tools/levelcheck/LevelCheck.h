@@ -47,6 +47,7 @@ struct Report {
     std::string key;
     std::vector<std::string> failures;  // empty: the layout is good
     int width = 0, height = 0;
+    // Random blocks that are the level's goal (a tutorial marker's block is a lesson, left out).
     int randomBlocks = 0, monsters = 0, neutrals = 0, signs = 0, buildCells = 0;
     bool reachable = false;
     int fewestBreaks = -1;   // blocks broken on the cheapest way to the flag
