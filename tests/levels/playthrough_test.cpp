@@ -9,6 +9,7 @@
 
 #include "app/GameApp.h"
 #include "engine/input/InputScript.h"
+#include "engine/util/Random.h"
 #include "platform/HeadlessRunner.h"
 #include "support/GameFixture.h"
 
@@ -19,11 +20,20 @@ struct Playthrough {
     const char* script;
 };
 
-class LevelPlaythrough : public bwtest::GameFixture, public ::testing::WithParamInterface<Playthrough> {};
+class LevelPlaythrough : public bwtest::GameFixture, public ::testing::WithParamInterface<Playthrough> {
+  protected:
+    void TearDown() override {
+        if (savedRandom) engine::Random::SetSource(std::move(savedRandom));
+        GameFixture::TearDown();
+    }
+    std::unique_ptr<engine::RandomSource> savedRandom;
+};
 
 TEST_P(LevelPlaythrough, TheScriptReachesTheFlag) {
     const Playthrough& p = GetParam();
     BootAndLoad();
+    // Every draw answers 0, so creatures and prizes behave the same on every run.
+    savedRandom = engine::Random::SetSource(std::make_unique<engine::ScriptedRandom>());
     AppOptions start;
     start.start = "level";
     start.startLevel = p.level;
@@ -49,10 +59,12 @@ TEST_P(LevelPlaythrough, TheScriptReachesTheFlag) {
     EXPECT_EQ(end["game"]["state"], "Finished");
     EXPECT_TRUE(end["game"]["isWin"].get<bool>());
     EXPECT_FALSE(end["character"]["dead"].get<bool>());
+    EXPECT_GT(end["character"]["hp"].get<float>(), 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlaythrough,
-                         ::testing::Values(Playthrough{1, "level1.script"}, Playthrough{2, "level2.script"}),
+                         ::testing::Values(Playthrough{1, "level1.script"}, Playthrough{2, "level2.script"},
+                                           Playthrough{10, "level10.script"}),
                          [](const auto& tp) { return "Level" + std::to_string(tp.param.level); });
 
 }  // namespace
