@@ -54,6 +54,8 @@ TEST(LevelCheck, FaultsInSmallLayouts) {
         {"random blocks counted", "@.?.?F\nBBBBBB", {1, 0, 0, ""}, "2 random blocks, the reward row asks for 1"},
         {"monsters counted", "@.E..F\nBBBBBB", {0, 2, 0, ""}, "1 monsters, the reward row asks for 2"},
         {"landing on spikes is no way on", "@....F\nBB^^^B", {}, "cannot be reached"},
+        {"a bedrock hole too deep to jump out of traps the player", "@....F\nBB.BBB\nBB.BBB\nBB.BBB\nBBBBBB", {}, "get stuck"},
+        {"a dirt hole is dug out of", "@....F\nDD.DDD\nDD.DDD\nDD.DDD\nBBBBBB", {}, ""},
         {"placing only where marked", "@......F\nBB1234BB", {}, ""},
     };
     for (const Case& c : cases) {

@@ -88,6 +88,46 @@ class Search {
 public:
     Search(const Grid& g, const Movement& m, bool mayBreak, bool mayBuild) : g_(g), m_(m), mayBreak_(mayBreak), mayBuild_(mayBuild) {}
 
+    // Every position reachable from the start.
+    std::set<Pos> Reach(Pos start) {
+        std::set<Pos> seen{start};
+        for (std::vector<Pos> todo{start}; !todo.empty();) {
+            Pos p = todo.back();
+            todo.pop_back();
+            Moves(p, [&](Pos to, int) {
+                if (seen.insert(to).second) todo.push_back(to);
+            });
+        }
+        return seen;
+    }
+
+    // Of the given positions, those from which the goal is out of reach for good.
+    std::vector<Pos> Traps(const std::set<Pos>& among, const std::function<bool(Pos)>& goal) {
+        std::map<Pos, std::vector<Pos>> into;  // position -> the positions that lead to it
+        std::set<Pos> seen(among.begin(), among.end());
+        std::vector<Pos> todo(among.begin(), among.end()), goals;
+        while (!todo.empty()) {
+            Pos p = todo.back();
+            todo.pop_back();
+            if (goal(p) || goal({p.x, p.y + 1})) goals.push_back(p);
+            Moves(p, [&](Pos to, int) {
+                into[to].push_back(p);
+                if (seen.insert(to).second) todo.push_back(to);
+            });
+        }
+        std::set<Pos> out(goals.begin(), goals.end());
+        for (std::vector<Pos> back = goals; !back.empty();) {
+            Pos p = back.back();
+            back.pop_back();
+            for (Pos q : into[p])
+                if (out.insert(q).second) back.push_back(q);
+        }
+        std::vector<Pos> traps;
+        for (Pos p : among)
+            if (!out.count(p)) traps.push_back(p);
+        return traps;
+    }
+
     int Cheapest(Pos start, const std::function<bool(Pos)>& goal) {
         using Item = std::pair<int, Pos>;
         std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
@@ -176,9 +216,10 @@ private:
             int room = static_cast<int>(std::ceil(m_.jumpHeight));
             // Rows of air a jump that lands `rise` higher has over column x (the body's own cells are
             // cleared before the take-off).
-            auto headroom = [&](int x, int rise) {
+            // A block over the arc that is in reach is broken before the take-off.
+            auto headroom = [&](int x, int rise, int& cost) {
                 int n = rise;
-                while (n < room && !g_.Solid({x, p.y + 2 + n})) ++n;
+                for (int k; n < room && (k = Clear(p, {x, p.y + 2 + n})) >= 0; ++n) cost += k;
                 return static_cast<float>(n);
             };
             for (int rise = 0; rise <= m_.MaxStep(); ++rise) {
@@ -188,10 +229,10 @@ private:
                     int k = Clear(p, {p.x, p.y + r});
                     ok = k >= 0, cost += std::max(k, 0);
                 }
-                float height = std::min(m_.jumpHeight, headroom(p.x, rise));
+                float height = std::min(m_.jumpHeight, headroom(p.x, rise, cost));
                 for (int i = 1; ok; ++i) {
                     Pos at{p.x + d * i, p.y + rise};
-                    height = std::min(height, headroom(at.x, rise));
+                    height = std::min(height, headroom(at.x, rise, cost));
                     if (rise > m_.MaxStep(height) || i > m_.JumpColumns(rise, height)) break;
                     int k = ClearAll(p, {at, {at.x, at.y + 1}});
                     if (k < 0) break;
@@ -340,6 +381,14 @@ Report CheckLayout(const std::string& key, const std::string& text, const Moveme
         if (!rep.reachable) fail(fmt::format("the flag at ({}, {}) cannot be reached from the start", flag.x, flag.y));
         if (rep.reachable && rep.buildCells > 0)
             rep.needsBuild = Search(grid, move, true, false).Cheapest({0, 0}, atFlag) < 0;
+        if (rep.reachable) {
+            // Places the player walks, jumps or climbs into (a hole it digs itself is its own
+            // doing) from which no way, breaking and building included, leads to the flag.
+            auto traps = search.Traps(Search(grid, move, false, false).Reach({0, 0}), atFlag);
+            rep.traps = static_cast<int>(traps.size());
+            if (!traps.empty())
+                fail(fmt::format("{} places the player can get stuck in, the first at ({}, {})", traps.size(), traps[0].x, traps[0].y));
+        }
     }
     return rep;
 }

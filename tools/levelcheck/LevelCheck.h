@@ -52,6 +52,7 @@ struct Report {
     bool reachable = false;
     int fewestBreaks = -1;   // blocks broken on the cheapest way to the flag
     bool needsBuild = false; // the flag is out of reach unless blocks are placed
+    int traps = 0;           // reachable places from which the flag is out of reach
     std::vector<std::pair<int, int>> path;     // feet positions on the cheapest way
     std::vector<std::pair<int, int>> reached;  // every feet position the search reached
 };
