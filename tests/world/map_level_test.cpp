@@ -59,11 +59,13 @@ TEST_F(LevelWindow, TheCurrentTemplateAndTheNextTwoStayLoaded) {
     EXPECT_EQ(Instance(10), "Map_9");
     EXPECT_EQ(engine::Engine::Get().assets.PendingCount(), 0u);
     EXPECT_EQ(Sorted(mapService->LoadedMapKeys()), (std::vector<std::string>{"Map_10", "Map_11", "Map_9"}));
-    // The next level releases index 9 and asks for index 12.
+    // The next level releases index 9 and asks for index 12; a released template is read afresh.
+    auto& assets = engine::Engine::Get().assets;
+    auto held = assets.LoadTemplateNow("Map_9");
     EXPECT_EQ(Instance(11), "Map_10");
     Step();
     EXPECT_EQ(Sorted(mapService->LoadedMapKeys()), (std::vector<std::string>{"Map_10", "Map_11", "Map_12"}));
-    EXPECT_FALSE(engine::Engine::Get().assets.Exists(engine::AssetKind::Template, "Map_9"));
+    EXPECT_NE(assets.LoadTemplateNow("Map_9"), held);
 }
 
 TEST_F(LevelWindow, LevelsUseTheirTemplatesRoundTheFifty) {
@@ -87,10 +89,18 @@ struct LevelPlay : MapFixture {
     void SetUp() override {
         MapFixture::SetUp();
         BootSeeded({}, [] {
+            auto& assets = engine::Engine::Get().assets;
             // A level whose reward row asks for random blocks (level 6: one), laid out here.
             const char* layout = "[grid]\n..........\n@...??..F.\nGGGGGGGGGG\n";
             auto r = MapLoader::Parse("Map_5", layout);
-            engine::Engine::Get().assets.AddTemplate("Map_5", engine::ObjectTemplate::Parse("Map_5", r.tree));
+            assets.AddTemplate("Map_5", engine::ObjectTemplate::Parse("Map_5", r.tree));
+            // Levels 1 and 4 play the small test layouts, so the shipped levels can change freely.
+            for (auto [test, level] : {std::pair{"Test_0", "Map_0"}, std::pair{"Test_3", "Map_3"}}) {
+                std::ifstream in(assets.PathOf(engine::AssetKind::Template, test));
+                std::stringstream text;
+                text << in.rdbuf();
+                assets.AddTemplate(level, engine::ObjectTemplate::Parse(level, MapLoader::Parse(level, text.str()).tree));
+            }
         });
     }
     void Play(int level) {
