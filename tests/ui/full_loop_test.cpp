@@ -73,7 +73,9 @@ TEST_F(FullLoop, TwoLevelsTheMenuAndASandboxWorldSavedAndContinued) {
     EXPECT_EQ(won["hud"]["openWindows"], Names{"UI_Finished"});
     EXPECT_EQ(won["player"]["gold"], level1["player"]["gold"]) << "nothing is paid before the choice";
     EXPECT_EQ(level2["player"]["level"], 2);
-    EXPECT_EQ(level2["player"]["gold"], level1["player"]["gold"].get<int>() + 2 * RewardOfLevel(1));
+    const int paid = level1["player"]["gold"].get<int>() + 2 * RewardOfLevel(1);
+    EXPECT_EQ(level2["player"]["gold"], paid);
+    EXPECT_EQ(level2["hud"]["hud"]["gold"], std::to_string(paid)) << "the HUD shows the new purse";
     EXPECT_EQ(level2["game"]["state"], "Processing");
     EXPECT_NE(level2["world"]["mapRoot"], level1["world"]["mapRoot"]) << "the next map is built";
 
