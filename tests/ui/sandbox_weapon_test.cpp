@@ -92,7 +92,8 @@ TEST_F(SandboxWeapon, ChopCraftEquipAndStrike) {
     out = dataDir / "stages";
     std::filesystem::create_directories(out);
     std::string text = ReadFile(std::string(BW_SOURCE_DIR) + "/tests/ui/fixtures/sandbox_weapon.script");
-    for (size_t at; (at = text.find("OUT")) != std::string::npos;) text.replace(at, 3, out.string());
+    for (size_t at; (at = text.find("OUT")) != std::string::npos;)
+        text.replace(at, 3, out.string());
     engine::InputScript script;
     std::string error;
     ASSERT_TRUE(script.Parse(text, &error)) << error;
@@ -104,11 +105,12 @@ TEST_F(SandboxWeapon, ChopCraftEquipAndStrike) {
     ASSERT_EQ(rc, 0) << runner.error();
 
     nlohmann::json begin = Stage("0-start"), chopped = Stage("1-chopped"), gathered = Stage("2-gathered"),
-                   crafted = Stage("3-crafted"), stowed = Stage("4-stowed"),
-                   armed = Stage("5-armed"), woolhog = Stage("6-woolhog"), woolhogStruck = Stage("7-woolhog-struck"),
+                   crafted = Stage("3-crafted"), stowed = Stage("4-stowed"), armed = Stage("5-armed"),
+                   woolhog = Stage("6-woolhog"), woolhogStruck = Stage("7-woolhog-struck"),
                    shambler = Stage("8-shambler"), shamblerStruck = Stage("9-shambler-struck");
     EXPECT_EQ(begin["player"]["inventory"]["mode"], "sandbox");
-    EXPECT_EQ(begin["player"]["inventory"]["current"]["slots"].size(), 0u) << "a new world starts empty-handed";
+    EXPECT_EQ(begin["player"]["inventory"]["current"]["slots"].size(), 0u)
+        << "a new world starts empty-handed";
     EXPECT_EQ(chopped["world"]["blocks"], begin["world"]["blocks"].get<int>() - 2) << "both logs broke";
     EXPECT_EQ(Count(gathered, kLog), 2);
     EXPECT_EQ(gathered["world"]["pickups"], 0);
@@ -144,14 +146,16 @@ TEST_F(SandboxWeapon, ChopCraftEquipAndStrike) {
         const nlohmann::json &before, &after;
         const char* kind;
     };
-    for (const Blow& b : {Blow{woolhog, woolhogStruck, "Neutral_0"}, Blow{shambler, shamblerStruck, "Enemey_0"}}) {
+    for (const Blow& b :
+         {Blow{woolhog, woolhogStruck, "Neutral_0"}, Blow{shambler, shamblerStruck, "Enemey_0"}}) {
         nlohmann::json was = inFront(b.before, b.kind), is = inFront(b.after, b.kind);
         ASSERT_TRUE(was.is_object() && is.is_object()) << b.kind << " stands in front of the player";
         float hp = was["hp"];
         EXPECT_FLOAT_EQ(is["hp"].get<float>(), std::max(0.0f, hp - sword->EffectValue)) << b.kind;
         EXPECT_EQ(is["dead"].get<bool>(), hp <= sword->EffectValue) << b.kind;
     }
-    EXPECT_GT(inFront(shambler, "Enemey_0")["hp"].get<float>(), sword->EffectValue) << "the shambler outlasts a blow";
+    EXPECT_GT(inFront(shambler, "Enemey_0")["hp"].get<float>(), sword->EffectValue)
+        << "the shambler outlasts a blow";
     EXPECT_GT(inFront(woolhog, "Neutral_0")["hp"].get<float>(), player->directAttackPower)
         << "bare hands would leave the woolhog standing";
     EXPECT_TRUE(std::filesystem::exists(out / "hit.png"));
