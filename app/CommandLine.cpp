@@ -2,26 +2,10 @@
 
 #include <cstdlib>
 
-namespace {
-bool ParseInt(const std::string& s, int& out) {
-    try {
-        size_t used = 0;
-        out = std::stoi(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-bool ParseFloat(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-}  // namespace
+#include "engine/util/TextParse.h"
+
+using engine::ParseFloat;
+using engine::ParseInt;
 
 std::string UsageText() {
     return R"(Usage: blockwalker [options]

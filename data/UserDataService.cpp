@@ -30,14 +30,6 @@ int32_t Saturate(int64_t value) {
                                                      std::numeric_limits<int32_t>::max()));
 }
 
-std::string TimeStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-    return buffer;
-}
 
 template <class T>
 bool InRange(const std::vector<T>& list, int32_t index) {
@@ -87,16 +79,15 @@ void UserDataService::ReadStoredRecord() {
 
 void UserDataService::KeepUnreadable(const std::string& text, const std::string& why) {
     engine::KeyValueStore& store = engine::PlayerPrefs::Store();
-    std::string key = std::string(UnreadableKeyPrefix) + TimeStamp();
-    for (int n = 2; store.Has(key); ++n) key = std::string(UnreadableKeyPrefix) + TimeStamp() + "-" + std::to_string(n);
-    if (!store.SetString(key, text)) {
+    std::optional<std::string> kept = store.KeepAside(UnreadableKeyPrefix, text);
+    if (!kept) {
         saveAllowed_ = false;
         Log::Error("UserDatas: the stored record ({}) could not be copied aside; it is left as it is and this run "
                    "saves nothing",
                    why);
         return;
     }
-    Log::Error("UserDatas: the stored record is unreadable ({}); it is kept under {}", why, key);
+    Log::Error("UserDatas: the stored record is unreadable ({}); it is kept under {}", why, *kept);
 }
 
 void UserDataService::LoadLevelRewards(const std::string& text) {

@@ -25,14 +25,6 @@ using engine::Log;
 
 namespace {
 
-std::string TimeStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-    return buffer;
-}
 
 int PositiveMod(int a, int m) {
     return ((a % m) + m) % m;
@@ -131,17 +123,15 @@ void MapService::ReadStoredMapData() {
 
 bool MapService::KeepUnreadable(const std::string& text, const std::string& why) {
     engine::KeyValueStore& store = engine::PlayerPrefs::Store();
-    std::string key = std::string(UnreadableKeyPrefix) + TimeStamp();
-    for (int n = 2; store.Has(key); ++n)
-        key = std::string(UnreadableKeyPrefix) + TimeStamp() + "-" + std::to_string(n);
-    if (!store.SetString(key, text)) {
+    std::optional<std::string> kept = store.KeepAside(UnreadableKeyPrefix, text);
+    if (!kept) {
         Log::Error(
             "MapData: the saved world ({}) could not be copied aside; it is left as it is and this run does "
             "not save the world",
             why);
         return false;
     }
-    Log::Error("MapData: the saved world is unreadable ({}); it is kept under {}", why, key);
+    Log::Error("MapData: the saved world is unreadable ({}); it is kept under {}", why, *kept);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/input/Input.h"
+#include "engine/util/TextParse.h"
 
 namespace engine {
 
@@ -12,24 +13,8 @@ std::map<std::string, InputScript::Handler>& GlobalCommands() {
     static std::map<std::string, InputScript::Handler> commands;
     return commands;
 }
-bool ToFloat(const std::string& s, float& out) {
-    try {
-        size_t used = 0;
-        out = std::stof(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
-bool ToInt(const std::string& s, int& out) {
-    try {
-        size_t used = 0;
-        out = std::stoi(s, &used);
-        return used == s.size();
-    } catch (...) {
-        return false;
-    }
-}
+bool ToFloat(const std::string& s, float& out) { return ParseFloat(s, out); }
+bool ToInt(const std::string& s, int& out) { return ParseInt(s, out); }
 }  // namespace
 
 void InputScript::RegisterGlobalCommand(const std::string& name, Handler h) { GlobalCommands()[name] = std::move(h); }

@@ -338,3 +338,20 @@ std::vector<std::string> KeyValueStore::Keys() const {
 }
 
 } // namespace engine
+
+namespace engine {
+
+std::optional<std::string> KeyValueStore::KeepAside(std::string_view prefix, std::string_view value) {
+    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string base = std::string(prefix) + stamp;
+    std::string key = base;
+    for (int n = 2; Has(key); ++n) key = base + "-" + std::to_string(n);
+    if (!SetString(key, value)) return std::nullopt;
+    return key;
+}
+
+}  // namespace engine

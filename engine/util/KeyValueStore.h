@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,6 +40,9 @@ class KeyValueStore {
     bool SetStrings(const std::vector<std::pair<std::string, std::string>>& entries);
     // True when the key is gone afterwards (deleting a missing key is not a failure).
     bool DeleteKey(std::string_view key);
+    // Keeps a value under prefix + a UTC time stamp (with -2, -3... when taken), never overwriting a key.
+    // Answers the key used, or none when the write failed.
+    std::optional<std::string> KeepAside(std::string_view prefix, std::string_view value);
     // All keys, sorted.
     std::vector<std::string> Keys() const;
 
