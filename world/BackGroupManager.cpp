@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldRenderPass.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "world/MapService.h"
@@ -26,6 +27,19 @@ engine::Ease EaseFromName(const std::string& n, engine::Ease def) {
         if (n == name) return e;
     return def;
 }
+// Daylight over the world by the hour: full by day, a cool dim by night, fading over two hours at dawn
+// and dusk.
+engine::Color LightAt(float hour) {
+    const engine::Color day = engine::Color::White();
+    const engine::Color night{0.5f, 0.56f, 0.78f, 1};
+    float t;  // 0 day .. 1 night
+    if (hour >= 7 && hour <= 17) t = 0;
+    else if (hour > 17 && hour < 19) t = (hour - 17) / 2;
+    else if (hour > 5 && hour < 7) t = (7 - hour) / 2;
+    else t = 1;
+    return engine::Color::Lerp(day, night, t);
+}
+
 engine::SpriteRenderer* DrawerOf(engine::GameObject* o) {
     if (!o) return nullptr;
     if (auto* s = o->GetComponent<engine::SpriteRenderer>()) return s;
@@ -84,6 +98,7 @@ void BackGroupManager::OnStart() {
 }
 
 void BackGroupManager::OnDestroy() {
+    engine::WorldRenderPass::SetAmbient(engine::Color::White());
     subs_.Dispose();
     for (auto* t : {&backGroupLoop_, &planetLoop_, &backGroupFix_, &planetFix_, &dragonMove_}) t->Kill();
 }
@@ -96,6 +111,7 @@ void BackGroupManager::OnGameStateChange(eGameState s) {
     if (s != eGameState::Processing || !gameService) return;
     if (!gameService->isSandBox) {
         SetTime(static_cast<float>(engine::Random::Range(0, 24)));
+        engine::WorldRenderPass::SetAmbient(engine::Color::White());  // levels are always lit
         return;
     }
     int day = 1;
@@ -117,6 +133,8 @@ void BackGroupManager::ShowPlanets(bool sunShown, bool moonShown) {
     if (sun) sun->gameObject()->SetActive(sunShown);
     if (moon) moon->gameObject()->SetActive(moonShown);
 }
+
+engine::Color BackGroupManager::Daylight(float hour) { return LightAt(hour); }
 
 void BackGroupManager::SetLocalY(engine::GameObject* o, float y) {
     if (!o) return;
@@ -210,6 +228,7 @@ void BackGroupManager::ReSetBackGroup() {
     if (backGroupRoot) backGroupRoot->SetLocalPosition({0, 0, 0});
     if (planetRoot) planetRoot->SetLocalPosition({0, 0, 0});
     ShowPlanets(false, false);
+    engine::WorldRenderPass::SetAmbient(engine::Color::White());
 }
 
 void BackGroupManager::OnUpdate() {
@@ -222,6 +241,7 @@ void BackGroupManager::OnUpdate() {
     hourclock_24 = Hour();
     bool sunShown = hourclock_24 > 6 && hourclock_24 < 18;
     ShowPlanets(sunShown, !sunShown);
+    engine::WorldRenderPass::SetAmbient(LightAt(hourclock_24));
 }
 
 void BackGroupManager::OnFixedUpdate() {

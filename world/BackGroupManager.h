@@ -67,6 +67,8 @@ public:
     void PlayDragonAnimation();
     void StopDragonAnimation();
     void CloseDragon();
+    // The light over the world at an hour of the sandbox day.
+    static engine::Color Daylight(float hour);
     bool DragonFlying() const { return dragonRunning_; }
 
 private:

@@ -14,6 +14,11 @@
 namespace engine {
 
 namespace {
+Color g_ambient = Color::White();
+}  // namespace
+
+
+namespace {
 
 struct Item {
     uint64_t key;
@@ -135,6 +140,7 @@ void WorldRenderPass::Draw(Renderer& r, const Camera* camera) {
     stats.drawn = static_cast<int>(items.size());
 
     float ppu = camera->PixelsPerUnit();
+    static const int farLayer = SpriteRenderer::SortingLayerIndex("Far");
     for (const Item& it : items) {
         Vec2 ll = camera->WorldToScreen({it.world.x, it.world.y});
         Rect dst{ll.x, ll.y, it.world.w * ppu, it.world.h * ppu};
@@ -144,6 +150,11 @@ void WorldRenderPass::Draw(Renderer& r, const Camera* camera) {
         opt.flipX = it.flipX;
         opt.flipY = it.flipY;
         opt.tint = it.sr->color();
+        if (it.sr->sortingLayer() >= farLayer) {
+            opt.tint.r *= g_ambient.r;
+            opt.tint.g *= g_ambient.g;
+            opt.tint.b *= g_ambient.b;
+        }
         if (it.sr->drawMode == SpriteDrawMode::Tiled) {
             opt.tiled = true;
             float k = ppu / it.sprite->pixelsPerUnit;
@@ -152,5 +163,8 @@ void WorldRenderPass::Draw(Renderer& r, const Camera* camera) {
         r.DrawSprite(*it.sprite, dst, opt);
     }
 }
+
+void WorldRenderPass::SetAmbient(Color c) { g_ambient = c; }
+Color WorldRenderPass::ambient() { return g_ambient; }
 
 } // namespace engine

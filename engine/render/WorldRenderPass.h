@@ -24,6 +24,10 @@ class WorldRenderPass {
     // Draws the world as `camera` sees it; nothing without a camera.
     static void Draw(Renderer& r, const Camera* camera);
     static const Stats& lastStats();
+    // Light over the world (multiplied into every sprite from the "Far" layer up; the sky behind stays
+    // as drawn). White by default.
+    static void SetAmbient(Color c);
+    static Color ambient();
 
     // World rectangle a renderer covers (its turned bounds), false when it has no sprite.
     static bool WorldBounds(SpriteRenderer& sr, Renderer& r, Rect& out);

@@ -5,6 +5,7 @@
 #include "data/UserDataService.h"
 #include "engine/render/CameraFollow.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/WorldRenderPass.h"
 #include "support/GameFixture.h"
 #include "ui/UIManager.h"
 #include "world/BackGroupManager.h"
@@ -63,6 +64,27 @@ TEST_F(DayNight, SunAndMoonAtTheEdgesOfTheDay) {
         EXPECT_EQ(SunShown(), sun) << hour;
         EXPECT_EQ(MoonShown(), !sun) << hour;
     }
+}
+
+TEST_F(DayNight, TheWorldDimsByNightAndLevelsStayLit) {
+    EXPECT_EQ(BackGroupManager::Daylight(12), engine::Color::White());
+    EXPECT_EQ(BackGroupManager::Daylight(7), engine::Color::White());
+    engine::Color night = BackGroupManager::Daylight(23);
+    EXPECT_LT(night.r, 0.6f);
+    EXPECT_EQ(BackGroupManager::Daylight(3), night);
+    engine::Color dusk = BackGroupManager::Daylight(18);
+    EXPECT_GT(dusk.r, night.r);
+    EXPECT_LT(dusk.r, 1.0f);
+
+    gs->GameProcessing(true);
+    bg->worldTime = 22.0f / 24 * bg->oneDayTotalTime;
+    Step();
+    EXPECT_LT(engine::WorldRenderPass::ambient().r, 0.6f);
+    gs->GameFinished(false);
+    gs->GameProcessing(false);
+    EXPECT_EQ(engine::WorldRenderPass::ambient(), engine::Color::White());
+    gs->GameNotStarted();
+    EXPECT_EQ(engine::WorldRenderPass::ambient(), engine::Color::White());
 }
 
 TEST_F(DayNight, SleepingWakesAtSevenOfTheNextDay) {
