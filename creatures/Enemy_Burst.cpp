@@ -18,12 +18,7 @@ void Enemy_Burst::Deserialize(const nlohmann::json& fields) {
     Enemy::Deserialize(fields);
     const std::string owner = TypeName();
     ReadTemplateField(fields, "colorChangeSprite", colorChangeSpritePath_, owner);
-    ReadTemplateField(fields, "delayTime", delayTime, owner);
-    ReadTemplateField(fields, "burstRadius", burstRadius, owner);
-    ReadTemplateField(fields, "holdRedDuraction", holdRedDuraction, owner);
-    ReadTemplateField(fields, "burstEffect", burstEffect, owner);
-    LayerMask::Read(fields, "TNTLayer", TNTLayer, owner);
-    LayerMask::Read(fields, "burstLayer", burstLayer, owner);
+    TNTBlast::ReadBurstFields(fields, *this, owner);
 }
 
 void Enemy_Burst::Init() {

@@ -27,12 +27,7 @@ void Block_TNT::Deserialize(const nlohmann::json& fields) {
     ReadTemplateField(fields, "startToIgnite", startToIgnite, owner);
     ReadTemplateField(fields, "damagePower", damagePower, owner);
     ReadTemplateField(fields, "repelPower", repelPower, owner);
-    ReadTemplateField(fields, "delayTime", delayTime, owner);
-    ReadTemplateField(fields, "burstRadius", burstRadius, owner);
-    ReadTemplateField(fields, "holdRedDuraction", holdRedDuraction, owner);
-    ReadTemplateField(fields, "burstEffect", burstEffect, owner);
-    LayerMask::Read(fields, "TNTLayer", TNTLayer, owner);
-    LayerMask::Read(fields, "burstLayer", burstLayer, owner);
+    TNTBlast::ReadBurstFields(fields, *this, owner);
 }
 
 void Block_TNT::Init(const ItemConfig& config) {

@@ -3,8 +3,14 @@
 // the blast that lights other TNT, hurts creatures, breaks blocks and removes pickups.
 #include <cstdint>
 
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Math.h"
 #include "engine/render/SpriteRenderer.h"
+#include "world/LayerMask.h"
+#include "world/TemplateField.h"
 
 namespace engine {
 class GameObject;
@@ -23,6 +29,18 @@ void FuseStart(F& f) {
     f.flashingInterval = kStartFlashInterval;
     f.flashingTime = 0;
     f.totalDelayTime = 0;
+}
+
+// Reads the blast settings the TNT block and the exploding monster share from their template fields:
+// delayTime, burstRadius, holdRedDuraction, burstEffect, TNTLayer and burstLayer.
+template <class F>
+void ReadBurstFields(const nlohmann::json& fields, F& f, const std::string& owner) {
+    ReadTemplateField(fields, "delayTime", f.delayTime, owner);
+    ReadTemplateField(fields, "burstRadius", f.burstRadius, owner);
+    ReadTemplateField(fields, "holdRedDuraction", f.holdRedDuraction, owner);
+    ReadTemplateField(fields, "burstEffect", f.burstEffect, owner);
+    LayerMask::Read(fields, "TNTLayer", f.TNTLayer, owner);
+    LayerMask::Read(fields, "burstLayer", f.burstLayer, owner);
 }
 
 // One frame of a burning fuse: the sprite shows red for holdRedDuraction each time flashingTime

@@ -127,40 +127,33 @@ TweenHandle TweenManager::Vector(Vec3 from, Vec3 to, float duration, std::functi
     return Add(duration, [=, fn = std::move(setter)](float p) { fn(Vec3::Lerp(from, to, p)); });
 }
 
-TweenHandle TweenManager::MoveLocal(GameObject* obj, Vec3 to, float duration) {
+namespace {
+// A tween that writes into a scene object while it lives, and stops by itself when the object dies.
+template <class Set>
+TweenHandle ObjectTween(TweenManager& m, GameObject* obj, Vec3 from, Vec3 to, float duration, Set set) {
     Ref<GameObject> ref(obj);
-    Vec3 from = obj->localPosition();
-    return Vector(from, to, duration, [ref](Vec3 v) {
-               if (auto* o = ref.Get()) o->SetLocalPosition(v);
-           })
+    return m.Vector(from, to, duration, [ref, set](Vec3 v) {
+                if (auto* o = ref.Get()) set(*o, v);
+            })
         .LinkTo(obj->Life());
+}
+}  // namespace
+
+TweenHandle TweenManager::MoveLocal(GameObject* obj, Vec3 to, float duration) {
+    return ObjectTween(*this, obj, obj->localPosition(), to, duration, [](GameObject& o, Vec3 v) { o.SetLocalPosition(v); });
 }
 
 TweenHandle TweenManager::Move(GameObject* obj, Vec3 to, float duration) {
-    Ref<GameObject> ref(obj);
-    Vec3 from = obj->position();
-    return Vector(from, to, duration, [ref](Vec3 v) {
-               if (auto* o = ref.Get()) o->SetPosition(v);
-           })
-        .LinkTo(obj->Life());
+    return ObjectTween(*this, obj, obj->position(), to, duration, [](GameObject& o, Vec3 v) { o.SetPosition(v); });
 }
 
 TweenHandle TweenManager::RotateLocal(GameObject* obj, float toDegrees, float duration) {
-    Ref<GameObject> ref(obj);
-    float from = obj->localRotation();
-    return Float(from, toDegrees, duration, [ref](float v) {
-               if (auto* o = ref.Get()) o->SetLocalRotation(v);
-           })
-        .LinkTo(obj->Life());
+    return ObjectTween(*this, obj, {obj->localRotation(), 0, 0}, {toDegrees, 0, 0}, duration,
+                       [](GameObject& o, Vec3 v) { o.SetLocalRotation(v.x); });
 }
 
 TweenHandle TweenManager::ScaleLocal(GameObject* obj, Vec3 to, float duration) {
-    Ref<GameObject> ref(obj);
-    Vec3 from = obj->localScale();
-    return Vector(from, to, duration, [ref](Vec3 v) {
-               if (auto* o = ref.Get()) o->SetLocalScale(v);
-           })
-        .LinkTo(obj->Life());
+    return ObjectTween(*this, obj, obj->localScale(), to, duration, [](GameObject& o, Vec3 v) { o.SetLocalScale(v); });
 }
 
 void TweenManager::Tick(float scaledDelta, float unscaledDelta) {
