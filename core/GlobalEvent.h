@@ -9,6 +9,7 @@
 #include <typeinfo>
 
 #include "core/CallBack.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 enum class eGlobalEvent : int32_t {
@@ -35,6 +36,25 @@ enum class eGlobalEvent : int32_t {
 constexpr int kGlobalEventCount = 19;
 
 const char* EventName(eGlobalEvent e);
+
+// The arguments each event carries, so that typed publishing and listening check them at compile time.
+template <eGlobalEvent E>
+struct EventShape {
+    using Fn = CallBack<>;
+};
+#define BW_EVENT_SHAPE(E, ...)                     \
+    template <>                                    \
+    struct EventShape<eGlobalEvent::E> {           \
+        using Fn = CallBack<__VA_ARGS__>;          \
+    };
+BW_EVENT_SHAPE(PlayerMove, engine::Vec2)
+BW_EVENT_SHAPE(PlayerInputContent, std::string)
+BW_EVENT_SHAPE(UI_GameProcessing_UpdateItem, int32_t)
+BW_EVENT_SHAPE(UI_GameProcessing_UpdatePlayerHPShow, float)
+BW_EVENT_SHAPE(UI_GameProcessing_UpdateSleepButtonActive, bool)
+BW_EVENT_SHAPE(UI_GameProcessing_UpdateIgniteTNTButtonActive, bool)
+BW_EVENT_SHAPE(UI_GameProcessing_PlayerInputActive, bool, std::string)
+#undef BW_EVENT_SHAPE
 
 // Raised when an event is published with arguments that its listener does not take.
 class EventShapeError : public std::logic_error {
@@ -89,9 +109,30 @@ public:
         fn(args...);
     }
 
+    // Typed forms: Listen<E> takes exactly the listener the event's shape names, and Publish<E> converts
+    // its arguments to that shape, so a wrong argument does not compile.
+    template <eGlobalEvent E>
+    void Listen(typename EventShape<E>::Fn callBack, engine::LifeToken owner = {}) {
+        ListenAs(E, std::move(callBack), std::move(owner));
+    }
+    template <eGlobalEvent E, class... Args>
+    void Publish(Args&&... args) {
+        PublishAs(E, static_cast<typename EventShape<E>::Fn*>(nullptr), std::forward<Args>(args)...);
+    }
+
     bool HasListener(eGlobalEvent type) const { return allEventDic.count(EventName(type)) > 0; }
 
 private:
+    template <class... Shape>
+    void ListenAs(eGlobalEvent type, CallBack<Shape...> callBack, engine::LifeToken owner) {
+        AddListen<Shape...>(type, std::move(callBack), false, std::move(owner));
+    }
+    template <class... Shape, class... Args>
+    void PublishAs(eGlobalEvent type, CallBack<Shape...>*, Args&&... args) {
+        static_assert(sizeof...(Shape) == sizeof...(Args), "wrong number of arguments for this event");
+        ExecutionEvent<Shape...>(type, Shape{std::forward<Args>(args)}...);
+    }
+
     struct Entry {
         std::any fn;
         const std::type_info* shape = nullptr;

@@ -1,0 +1,32 @@
+#pragma once
+// The small item view of the lucky wheel's slots and the treasure and prize lists: the item's
+// picture at its own size and its count as "x" + number from 2 on.
+//
+// Children found by name: "icon" (Image), "countText" (Text).
+#include <cstdint>
+#include <string>
+
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+class UI_TurntableItem : public engine::Component {
+public:
+    BW_COMPONENT(UI_TurntableItem)
+    void Awake() override;
+
+    int32_t itemID = 0;
+    engine::Ref<engine::Image> icon;
+    engine::Ref<engine::Text> countText;
+
+    void Init(int32_t id) { itemID = id; }
+    void OnUpdateItem(const std::string& sprite, int32_t count, bool showCount);
+
+    // "x" + count from 2 on, nothing below or when the count is not shown.
+    static std::string CountLabel(int32_t count, bool showCount);
+};
