@@ -4,27 +4,26 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ads/BMSService.h"
-#include "ads/SDKManager.h"
-#include "core/GameService.h"
 #include "core/GameSettings.h"
-#include "data/ConfigService.h"
-#include "data/ItemService.h"
-#include "data/LanguageService.h"
-#include "data/SkinServices.h"
-#include "data/UserDataService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
-#include "guide/GuideService.h"
-#include "ui/TurntableService.h"
-#include "ui/UI_LoadingMenu.h"
-#include "world/MapService.h"
 
 BW_REGISTER_COMPONENT(GameLanuncher);
 
 GameLanuncher* GameLanuncher::ins = nullptr;
+
+namespace {
+LauncherComposition& ComposedParts() {
+    static LauncherComposition parts;
+    return parts;
+}
+}  // namespace
+
+void GameLanuncher::Compose(LauncherComposition composition) { ComposedParts() = std::move(composition); }
+
+const LauncherComposition& GameLanuncher::Composition() { return ComposedParts(); }
 
 void GameLanuncher::Deserialize(const nlohmann::json& j) {
     Component::Deserialize(j);
@@ -42,9 +41,10 @@ void GameLanuncher::Awake() {
     if (GameSettings::Get().language) language = *GameSettings::Get().language;
 
     engine::Scene& scene = engine::Engine::Get().scene;
-    if (auto* obj = scene.Find(sdkManagerPath_)) sDKManager = obj->GetComponent<SDKManager>();
-    if (sDKManager) sDKManager->Init();
-    else engine::Log::Error("start scene has no {}", sdkManagerPath_);
+    const LauncherComposition& parts = Composition();
+    if (parts.services.empty()) engine::Log::Error("the launcher was given no services to create");
+    if (auto* obj = scene.Find(sdkManagerPath_); obj && parts.startSdkManager) sDKManager = parts.startSdkManager(*obj);
+    if (!sDKManager) engine::Log::Error("start scene has no {}", sdkManagerPath_);
 
     if (auto* cam = scene.Find(cameraPath_)) {
         mainCamera = cam->GetComponent<engine::Camera>();
@@ -54,8 +54,7 @@ void GameLanuncher::Awake() {
 
     InitAllBase([this] { StartAllBase(); });
 
-    if (auto* obj = scene.Find(loadingMenuPath_)) loadingMenu = obj->GetComponent<UI_LoadingMenu>();
-    if (loadingMenu) loadingMenu->Init();
+    if (auto* obj = scene.Find(loadingMenuPath_); obj && parts.startLoadingMenu) loadingMenu = parts.startLoadingMenu(*obj);
 }
 
 void GameLanuncher::OnDestroy() {
@@ -63,12 +62,16 @@ void GameLanuncher::OnDestroy() {
     if (ins == this) ins = nullptr;
 }
 
-template <class T>
-void GameLanuncher::AddService() {
-    auto service = std::make_unique<T>();
-    T* raw = service.get();
-    engine::Log::Info(std::string("初始化服务: ") + T::kClassName);
-    servicesByName_[T::kClassName] = raw;
+void GameLanuncher::AddService(std::unique_ptr<ServiceBase> service) {
+    if (!service) return;
+    ServiceBase* raw = service.get();
+    const std::string name = raw->ClassName();
+    engine::Log::Info("初始化服务: " + name);
+    if (servicesByName_.count(name)) {
+        engine::Log::Error("服务重复: {}", name);
+        return;
+    }
+    servicesByName_[name] = raw;
     services_.push_back(std::move(service));
     raw->Init();  // registered before its Init runs
 }
@@ -81,16 +84,7 @@ void GameLanuncher::InitAllBase(std::function<void()> done) {
     servicesByName_.clear();
 
     // The fixed order of the services; Init and OnStart both follow it.
-    AddService<BMSService>();
-    AddService<ConfigService>();
-    AddService<GameService>();
-    AddService<GuideService>();
-    AddService<ItemService>();
-    AddService<LanguageService>();
-    AddService<MapService>();
-    AddService<SkinServices>();
-    AddService<TurntableService>();
-    AddService<UserDataService>();
+    for (const auto& make : Composition().services) AddService(make());
 
     managers_.clear();
     managersByName_.clear();

@@ -1,6 +1,11 @@
 #pragma once
 // Root of the start scene: creates the ten services, collects the five managers, waits until all
 // have loaded, starts them, and from then on is the registry through which everything finds them.
+//
+// Which concrete services exist is not known here: the program hands the launcher its composition
+// (the service makers in their fixed order, and how the scene's advertising door and loading screen
+// start) before the start scene is built.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,19 +17,33 @@
 #include "core/ServiceBase.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Stream.h"
 #include "engine/util/Log.h"
 
 namespace engine {
 class Camera;
 class CameraFollow;
+class GameObject;
 }  // namespace engine
 class SDKManager;
 class UI_LoadingMenu;
 
+struct LauncherComposition {
+    // The services in registry order; Init and OnStart follow it.
+    std::vector<std::function<std::unique_ptr<ServiceBase>()>> services;
+    // Starts the advertising door found on the scene object, and answers it.
+    std::function<engine::Ref<SDKManager>(engine::GameObject&)> startSdkManager;
+    // Starts the loading screen found on the scene object, and answers it.
+    std::function<engine::Ref<UI_LoadingMenu>(engine::GameObject&)> startLoadingMenu;
+};
+
 class GameLanuncher : public engine::Component {
 public:
     static GameLanuncher* Ins() { return ins; }
+    // Set once by the program before any launcher wakes.
+    static void Compose(LauncherComposition composition);
+    static const LauncherComposition& Composition();
     std::string TypeName() const override { return "GameLanuncher"; }
     void Deserialize(const nlohmann::json& j) override;
     void Awake() override;
@@ -32,10 +51,10 @@ public:
 
     bool allProgramLoadDone = false;
     Language language = Language::EN;
-    SDKManager* sDKManager = nullptr;
+    engine::Ref<SDKManager> sDKManager;
     engine::Camera* mainCamera = nullptr;
     engine::CameraFollow* cameraFollow = nullptr;
-    UI_LoadingMenu* loadingMenu = nullptr;
+    engine::Ref<UI_LoadingMenu> loadingMenu;
     GlobalEvent* globalEvent = nullptr;
 
     float LoadingProgress() const { return baseLoadingProgress; }
@@ -73,8 +92,7 @@ private:
     void InitAllBase(std::function<void()> done);
     void StartAllBase();
     void CheckAsyncLoad();
-    template <class T>
-    void AddService();
+    void AddService(std::unique_ptr<ServiceBase> service);
 
     static GameLanuncher* ins;
     std::string sdkManagerPath_ = "SDKManager";

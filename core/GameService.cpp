@@ -5,15 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "core/GameLanuncher.h"
-#include "creatures/OrganismBase.h"
-#include "data/UserDataService.h"
 #include "engine/core/Engine.h"
+#include "engine/util/Log.h"
 #include "engine/util/Random.h"
-#include "ui/UIManager.h"
-#include "world/BackGroupManager.h"
-#include "world/MapService.h"
-#include "world/PoolManager.h"
 
 void GameService::Init() {
     gameStateChange = std::make_unique<engine::Subject<eGameState>>();
@@ -32,13 +26,8 @@ void GameService::LoadOrganismAssetConfigs() {
 }
 
 void GameService::OnStart() {
-    auto* l = GameLanuncher::Ins();
-    mapService = l->GetService<MapService>();
-    userDataService = l->GetService<UserDataService>();
-    userData = userDataService ? userDataService->userData.get() : nullptr;
-    poolManager = l->GetManager<PoolManager>();
-    uIManager = l->GetManager<UIManager>();
-    backGroupManager = l->GetManager<BackGroupManager>();
+    if (steps_) steps_->TakeCollaborators(*this);
+    else engine::Log::Error("GameService: started without its transition steps; windows will not follow the state");
     timers_.Clear();
     engine::Engine::Get()
         .scheduler.Interval(1.0f, [this] {
@@ -54,45 +43,44 @@ void GameService::ChangeState(eGameState s) {
 
 void GameService::GameNotStarted() {
     ChangeState(eGameState::NotStarted);
-    if (uIManager) {
-        uIManager->CloseWindows("UI_GameProcessing");
-        uIManager->OpenWindows("UI_Menu");
-    }
-    if (backGroupManager) backGroupManager->StopDragonAnimation();
+    if (!steps_) return;
+    steps_->CloseWindow("UI_GameProcessing");
+    steps_->OpenWindow("UI_Menu");
+    steps_->StopDragon();
 }
 
 void GameService::GameProcessing(bool sandBox) {
-    if (userDataService) userDataService->CheckOnReSetGuideStep();
+    if (steps_) steps_->ReCheckGuideStep();
     gameTime = 0;
     isSandBox = sandBox;
     ChangeState(eGameState::Processing);
-    if (uIManager) uIManager->OpenWindows("UI_GameProcessing");
-    if (userData && userData->level == 1 && backGroupManager) backGroupManager->PlayDragonAnimation();
+    if (!steps_) return;
+    steps_->OpenWindow("UI_GameProcessing");
+    if (steps_->RecordLevel() == 1) steps_->PlayDragon();
 }
 
 void GameService::GameFinished(bool win) {
     if (gameState == eGameState::Finished) return;  // the first result stands
     isWin = win;
     ChangeState(eGameState::Finished);
-    if (!uIManager) return;
-    uIManager->CloseWindows("UI_GameProcessing");
+    if (!steps_) return;
+    steps_->CloseWindow("UI_GameProcessing");
     if (isSandBox) {
-        uIManager->OpenWindows("UI_Rebirth");
+        steps_->OpenWindow("UI_Rebirth");
     } else if (win) {
-        int mapCount = mapService ? mapService->MapCount() : 50;
-        int level = userData ? userData->level : 0;
-        uIManager->OpenWindows(mapCount > 0 && level % mapCount == 0 ? "UI_LevelCompleteMenu" : "UI_Finished");
+        int mapCount = steps_->MapCount();
+        int level = steps_->RecordLevel();
+        steps_->OpenWindow(mapCount > 0 && level % mapCount == 0 ? "UI_LevelCompleteMenu" : "UI_Finished");
     } else {
-        uIManager->OpenWindows("UI_GameLose");
+        steps_->OpenWindow("UI_GameLose");
     }
 }
 
 OrganismBase* GameService::GetRandomFrom(const std::vector<ePoolType>& kinds, engine::GameObject* parent,
                                           engine::Vec3 position) {
-    if (kinds.empty() || !poolManager) return nullptr;
+    if (kinds.empty() || !steps_) return nullptr;
     int i = engine::Random::Range(0, static_cast<int>(kinds.size()));
-    engine::GameObject* obj = poolManager->Get(kinds[static_cast<size_t>(i)], parent, position);
-    return obj ? obj->GetComponent<OrganismBase>() : nullptr;
+    return steps_->TakeCreature(kinds[static_cast<size_t>(i)], parent, position);
 }
 
 OrganismBase* GameService::GetRandomMonster(engine::GameObject* parent, engine::Vec3 position) {

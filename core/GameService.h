@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/GameStateSteps.h"
 #include "core/OrganismAssetConfigs.h"
 #include "core/ServiceBase.h"
 #include "core/eGameState.h"
@@ -41,6 +42,9 @@ public:
     bool IsProcessing() const { return gameState == eGameState::Processing; }
     bool IsFinished() const { return gameState == eGameState::Finished; }
 
+    // The transitions' steps above the foundation, supplied by the program before start-up.
+    void SetSteps(GameStateSteps* s) { steps_ = s; }
+
     void Init() override;
     void OnStart() override;
     void LoadOrganismAssetConfigs();
@@ -62,6 +66,7 @@ private:
     void ChangeState(eGameState s);
     OrganismBase* GetRandomFrom(const std::vector<ePoolType>& kinds, engine::GameObject* parent, engine::Vec3 position);
 
+    GameStateSteps* steps_ = nullptr;
     std::unique_ptr<engine::Subject<eGameState>> gameStateChange = std::make_unique<engine::Subject<eGameState>>();
     engine::SubscriptionGroup timers_;
 };

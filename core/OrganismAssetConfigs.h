@@ -5,7 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "world/ePoolType.h"
+#include "core/ePoolType.h"
 
 struct OrganismAssetConfigs {
     int32_t monsterCycle = 45;

@@ -13,7 +13,7 @@
 #include "data/ItemData.h"
 #include "engine/core/Math.h"
 #include "engine/core/Stream.h"
-#include "world/ePoolType.h"
+#include "core/ePoolType.h"
 
 namespace engine {
 class GameObject;

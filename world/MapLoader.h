@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "world/ePoolType.h"
+#include "core/ePoolType.h"
 
 namespace engine {
 class ObjectTemplate;

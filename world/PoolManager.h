@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
-#include "world/ePoolType.h"
+#include "core/ePoolType.h"
 
 struct PoolData {
     ePoolType type = ePoolType::BaseBlock;

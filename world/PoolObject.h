@@ -5,7 +5,7 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Component.h"
-#include "world/ePoolType.h"
+#include "core/ePoolType.h"
 
 class PoolObject : public engine::Component {
 public:

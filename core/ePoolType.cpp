@@ -1,4 +1,4 @@
-#include "world/ePoolType.h"
+#include "core/ePoolType.h"
 
 namespace {
 const char* const kNames[kPoolTypeCount] = {"BaseBlock",   "BaseItem",   "Block_Random", "Block_Workbench", "Block_Bed",
