@@ -68,6 +68,7 @@ public:
         }
         return static_cast<T*>(it->second);
     }
+    // T is a manager class or a role a manager plays (a class naming that manager in kClassName).
     template <class T>
     T* GetManager() const {
         auto it = managersByName_.find(T::kClassName);
@@ -75,7 +76,7 @@ public:
             engine::Log::Error("获取管理器失败 字典中无该服务存在");
             return nullptr;
         }
-        return static_cast<T*>(it->second);
+        return dynamic_cast<T*>(it->second);
     }
 
     engine::Subscription SubAsyncLoaded(std::function<void(const bool&)> fn) { return asyncLoadedStream->Subscribe(std::move(fn)); }

@@ -446,3 +446,5 @@ void OrganismBase::SetAnimator(engine::Animator* a) {
 void OrganismBase::PlayAnim(const std::string& state) {
     if (animator && animator->HasState(state)) animator->Play(state, true);
 }
+
+WorldCreature* AsWorldCreature(OrganismBase* creature) { return creature; }

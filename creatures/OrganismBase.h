@@ -13,6 +13,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Stream.h"
 #include "world/PoolObject.h"
+#include "world/WorldCreature.h"
 
 namespace engine {
 class Animator;
@@ -34,7 +35,7 @@ struct OrganismDropData {
     int32_t count = 1;
 };
 
-class OrganismBase : public PoolObject {
+class OrganismBase : public PoolObject, public WorldCreature {
   public:
     BW_COMPONENT(OrganismBase)
 
@@ -100,13 +101,13 @@ class OrganismBase : public PoolObject {
     // Monsters of a level that fall below this height are removed.
     static constexpr float kLevelFallOutHeight = -15;
 
-    virtual void Init();
+    void Init() override;
     virtual void OnUpdate();
     virtual void OnFixedUpdate();
     virtual void Attack(float hurt);
-    virtual void OnDamage(float value, engine::Vec3 worldPos, float repelPower);
+    void OnDamage(float value, engine::Vec3 worldPos, float repelPower) override;
     virtual void Dead(float delayRecycleTime);
-    virtual void OnRecycle();
+    void OnRecycle() override;
 
     float CurrentHP() const { return currentHP; }
     // Adds value (negative for damage) within 0..maxHP; true when no hit points are left.
@@ -123,7 +124,13 @@ class OrganismBase : public PoolObject {
     void CheckLevelComplete();
     void EvaluateCollision(const engine::Collision2D& collision);
     // A monster (counted by the level's monster goal) rather than a neutral creature.
-    bool IsMonster() const;
+    bool IsMonster() const override;
+
+    ePoolType PoolKind() const override { return poolType; }
+    bool IsDeadCreature() const override { return isDead; }
+    float HitPoints() const override { return currentHP; }
+    float MaxHitPoints() const override { return maxHP; }
+    void SetHitPoints(float hp) override { currentHP = hp; }
 
     // Animation: the integer parameter "State" (0 idle, 1 move in the creature templates) and
     // named one-shot states ("attack_1", "hit", "die").

@@ -113,6 +113,10 @@ void PlayerManager::ReSetPlayerToStartPoint() {
     player->ReSetPoition({0, 0, 0});
 }
 
+engine::GameObject* PlayerManager::PlayerObject() const {
+    return gameObject() ? gameObject()->Find("Player") : nullptr;
+}
+
 void PlayerManager::ReSetPlayerToSandBoxSavePoint() {
     if (!player) return;
     player->ReSetState();

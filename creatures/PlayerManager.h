@@ -4,6 +4,7 @@
 // survival damage from it while a game runs, lets it try a skin it does not own while the default
 // skin is selected, and remembers whether it stands at a workbench.
 #include "core/ManagerBase.h"
+#include "data/WorldSides.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Math.h"
 #include "engine/core/Stream.h"
@@ -17,7 +18,7 @@ class SkinServices;
 class UserDataService;
 class Player;
 
-class PlayerManager : public ManagerBase {
+class PlayerManager : public ManagerBase, public PlayerSide {
   public:
     BW_CLASS_NAME(PlayerManager)
 
@@ -44,7 +45,8 @@ class PlayerManager : public ManagerBase {
     void OnDestroy() override;
 
     void ReSetPlayerToStartPoint();
-    void ReSetPlayerToSandBoxSavePoint();
+    void ReSetPlayerToSandBoxSavePoint() override;
+    engine::GameObject* PlayerObject() const override;
     void PlayerRebirth();
     void UpdatePlayerSkin();
     void CheckSkinOnRandom();

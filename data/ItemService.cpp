@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
-#include "world/MapManager.h"
+#include "data/WorldSides.h"
 #include "world/PoolManager.h"
 
 using engine::Log;
@@ -76,7 +76,7 @@ void ItemService::OnStart() {
     auto* launcher = GameLanuncher::Ins();
     if (!launcher) return;
     poolManager = launcher->GetManager<PoolManager>();
-    mapManager = launcher->GetManager<MapManager>();
+    mapManager = launcher->GetManager<WorldRoots>();
 }
 
 void ItemService::ReadBlockSprites(const nlohmann::json& asset) {
@@ -188,7 +188,7 @@ ePoolType ItemService::BlockPoolType(int32_t itemID) {
     }
 }
 
-engine::GameObject* ItemService::MapRoot() const { return mapManager ? mapManager->mapRoot : nullptr; }
+engine::GameObject* ItemService::MapRoot() const { return mapManager ? mapManager->MapRoot() : nullptr; }
 
 engine::GameObject* ItemService::GetBlock(int32_t itemID) {
     if (!poolManager) return nullptr;

@@ -19,7 +19,7 @@ namespace engine {
 class GameObject;
 }
 class PoolManager;
-class MapManager;
+class WorldRoots;
 
 class ItemService : public ServiceBase {
 public:
@@ -31,7 +31,7 @@ public:
     std::map<int32_t, DropConfig> OrganismDropConfigsDIC;
     std::vector<ItemCompositeConfig> itemCompositesConfigs;
     PoolManager* poolManager = nullptr;
-    MapManager* mapManager = nullptr;
+    WorldRoots* mapManager = nullptr;
     int32_t asyncDoneCount = 0;
     engine::Subscription checkAsyncDoneDisposable;
 

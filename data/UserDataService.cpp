@@ -9,13 +9,12 @@
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
 #include "core/GameSettings.h"
-#include "creatures/PlayerManager.h"
 #include "data/ItemService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/util/PlayerPrefs.h"
-#include "world/MapManager.h"
+#include "data/WorldSides.h"
 #include "world/PoolManager.h"
 
 using engine::Log;
@@ -109,9 +108,9 @@ void UserDataService::OnStart() {
     if (auto* launcher = GameLanuncher::Ins()) {
         gameService = launcher->GetService<GameService>();
         itemService = launcher->GetService<ItemService>();
-        mapManager = launcher->GetManager<MapManager>();
+        mapManager = launcher->GetManager<WorldRoots>();
         poolManager = launcher->GetManager<PoolManager>();
-        playerManager = launcher->GetManager<PlayerManager>();
+        playerManager = launcher->GetManager<PlayerSide>();
     }
 
     UserData& d = *userData;
@@ -308,8 +307,7 @@ std::vector<ItemData>& UserDataService::CurrentModeItemData() {
 }
 
 engine::Vec3 UserDataService::PlayerPosition() const {
-    if (!playerManager || !playerManager->gameObject()) return {};
-    engine::GameObject* player = playerManager->gameObject()->Find("Player");
+    engine::GameObject* player = playerManager ? playerManager->PlayerObject() : nullptr;
     return player ? player->position() : engine::Vec3{};
 }
 

@@ -16,9 +16,9 @@
 
 class ItemService;
 class GameService;
-class MapManager;
+class WorldRoots;
 class PoolManager;
-class PlayerManager;
+class PlayerSide;
 
 class UserDataService : public ServiceBase {
 public:
@@ -32,9 +32,9 @@ public:
     std::map<int32_t, LevelRewardConfig> levelRewardDIC;
     ItemService* itemService = nullptr;
     GameService* gameService = nullptr;
-    MapManager* mapManager = nullptr;
+    WorldRoots* mapManager = nullptr;
     PoolManager* poolManager = nullptr;
-    PlayerManager* playerManager = nullptr;
+    PlayerSide* playerManager = nullptr;
 
     void Init() override;
     void OnStart() override;

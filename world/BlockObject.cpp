@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/GameLanuncher.h"
-#include "creatures/OrganismBase.h"
+#include "world/WorldCreature.h"
 #include "data/ItemService.h"
 #include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
@@ -35,7 +35,7 @@ void BlockObject::Init() {
             if (const ItemConfig* config = configOf(item->itemID, child->name())) item->Init(*config);
         } else if (auto* block = child->GetComponent<BaseBlock>()) {
             if (const ItemConfig* config = configOf(block->itemID, child->name())) block->Init(*config);
-        } else if (auto* creature = child->GetComponent<OrganismBase>()) {
+        } else if (auto* creature = child->GetComponent<WorldCreature>()) {
             // A copy named "Enemy_Shambler (2)" gets its template's name back.
             std::string name = child->name();
             if (auto blank = name.find(' '); blank != std::string::npos)

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "creatures/OrganismBase.h"
+#include "world/WorldCreature.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
@@ -29,6 +29,6 @@ void Block_Harm::OnTriggerEnter2D(engine::Collider2D* other) {
 
 void Block_Harm::Harm(engine::GameObject* other) {
     if (!active || !other || !LayerMask::Contains(harmLayer, other->layer())) return;
-    if (auto* creature = other->GetComponentInParent<OrganismBase>())
+    if (auto* creature = other->GetComponentInParent<WorldCreature>())
         creature->OnDamage(harmPower, gameObject()->position(), repelPower);
 }

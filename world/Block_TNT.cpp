@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "creatures/OrganismBase.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -9,8 +9,6 @@
 
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
-#include "creatures/OrganismBase.h"
-#include "creatures/PlayerManager.h"
 #include "data/ItemService.h"
 #include "data/UserDataService.h"
 #include "engine/assets/Assets.h"
@@ -26,6 +24,7 @@
 #include "world/LevelSettings.h"
 #include "world/MapLoader.h"
 #include "world/MapService.h"
+#include "world/WorldCreature.h"
 #include "world/SandboxColumn.h"
 #include "world/TemplateField.h"
 
@@ -79,7 +78,7 @@ void MapManager::OnStart() {
     mapService = l->GetService<MapService>();
     itemService = l->GetService<ItemService>();
     userDataService = l->GetService<UserDataService>();
-    playerManager = l->GetManager<PlayerManager>();
+    playerManager = l->GetManager<PlayerSide>();
     if (gameService) organismConfigs = gameService->organismConfigs;
     subs_.Clear();
     if (gameService)
@@ -270,7 +269,7 @@ void MapManager::CreateCreatures(GameObject* root, int cap, int count, const std
     int n = count + present > cap ? cap - present : count;
     for (int k = 0; k < n && !points.empty(); ++k) {
         Vec3 point = points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))];
-        if (OrganismBase* creature = spawn(root, point)) creature->Init();
+        if (WorldCreature* creature = AsWorldCreature(spawn(root, point))) creature->Init();
     }
 }
 
@@ -360,7 +359,7 @@ void MapManager::ReSetMap() {
                     Log::Error("{}: block {} names item {}, which is not in ItemConfigs", mapRoot->name(),
                                child->name(), block->itemID);
                 ++i;
-            } else if (auto* creature = child->GetComponent<OrganismBase>()) {
+            } else if (auto* creature = child->GetComponent<WorldCreature>()) {
                 // It leaves the map root, so the same index is looked at again.
                 child->SetParent(child->name().find("Enemy") != std::string::npos ? monsterRoot : neutralRoot,
                                  true);
@@ -391,7 +390,7 @@ void MapManager::DeleteCurrentMap() {
         std::vector<std::shared_ptr<GameObject>> creatures = root->children();
         for (auto it = creatures.rbegin(); it != creatures.rend(); ++it) {
             if ((*it)->IsDestroying()) continue;
-            if (auto* creature = (*it)->GetComponent<OrganismBase>()) creature->OnRecycle();
+            if (auto* creature = (*it)->GetComponent<WorldCreature>()) creature->OnRecycle();
         }
     }
 }

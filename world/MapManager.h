@@ -9,6 +9,7 @@
 
 #include "core/ManagerBase.h"
 #include "core/OrganismAssetConfigs.h"
+#include "data/WorldSides.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -21,16 +22,17 @@ class GameService;
 class MapService;
 class ItemService;
 class UserDataService;
-class PlayerManager;
+class PlayerSide;
 struct ItemConfig;
 
-class MapManager : public ManagerBase {
+class MapManager : public ManagerBase, public WorldRoots {
   public:
     BW_CLASS_NAME(MapManager)
     static constexpr float kEnemyExclusion = 7; // no monster spawns this close to the player
     static constexpr float kCameraTop = 30;
 
     engine::GameObject* mapRoot = nullptr;
+    engine::GameObject* MapRoot() const override { return mapRoot; }
     engine::GameObject* monsterRoot = nullptr;
     engine::GameObject* neutralRoot = nullptr;
     engine::GameObject* leftWall = nullptr;
@@ -49,7 +51,7 @@ class MapManager : public ManagerBase {
     MapService* mapService = nullptr;
     ItemService* itemService = nullptr;
     UserDataService* userDataService = nullptr;
-    PlayerManager* playerManager = nullptr;
+    PlayerSide* playerManager = nullptr;
     std::vector<engine::Vec3> organismOriginPoints;
     std::vector<engine::Vec3> organismPoints;
     std::vector<engine::Vec3> enemyOrganismPoints;

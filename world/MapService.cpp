@@ -5,10 +5,9 @@
 #include <ctime>
 
 #include "core/GameLanuncher.h"
-#include "creatures/OrganismBase.h"
-#include "creatures/PlayerManager.h"
 #include "data/ItemService.h"
 #include "data/UserDataService.h"
+#include "data/WorldSides.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
@@ -17,6 +16,7 @@
 #include "engine/util/PlayerPrefs.h"
 #include "world/BackGroupManager.h"
 #include "world/BaseBlock.h"
+#include "world/WorldCreature.h"
 #include "world/BlockObject.h"
 #include "world/PoolManager.h"
 
@@ -88,7 +88,7 @@ void MapService::OnStart() {
     itemService = l->GetService<ItemService>();
     userDataService = l->GetService<UserDataService>();
     poolManager = l->GetManager<PoolManager>();
-    playerManager = l->GetManager<PlayerManager>();
+    playerManager = l->GetManager<PlayerSide>();
     backGroupManager = l->GetManager<BackGroupManager>();
     if (userDataService) userData = userDataService->userData.get();
 }
@@ -232,7 +232,7 @@ bool MapService::HasMapData() const {
 }
 
 engine::GameObject* MapService::PlayerObject() const {
-    return playerManager ? playerManager->gameObject()->Find("Player") : nullptr;
+    return playerManager ? playerManager->PlayerObject() : nullptr;
 }
 
 void MapService::SaveMapData(GameObject* mapRoot, GameObject* monsterRoot, GameObject* neutralRoot) {
@@ -264,12 +264,12 @@ void MapService::SaveMapData(GameObject* mapRoot, GameObject* monsterRoot, GameO
         if (!root) continue;
         for (const auto& child : root->children()) {
             if (child->IsDestroying()) continue;
-            auto* creature = child->GetComponent<OrganismBase>();
+            auto* creature = child->GetComponent<WorldCreature>();
             // A creature that has died is on its way out and does not come back.
-            if (!creature || creature->isDead) continue;
+            if (!creature || creature->IsDeadCreature()) continue;
             record.monsterPositions.push_back(child->position());
-            record.monsterTypes.push_back(PoolTypeName(creature->poolType));
-            record.monsterHP.push_back(creature->currentHP);
+            record.monsterTypes.push_back(PoolTypeName(creature->PoolKind()));
+            record.monsterHP.push_back(creature->HitPoints());
         }
     }
     mapData = std::move(record);
@@ -292,7 +292,7 @@ void MapService::LoadMapDataToInstantiate(GameObject* mapRoot, GameObject* monst
         }
         GameObject* home = IsMonsterKind(*kind) ? monsterRoot : neutralRoot;
         GameObject* obj = poolManager ? poolManager->Get(*kind, home) : nullptr;
-        auto* creature = obj ? obj->GetComponent<OrganismBase>() : nullptr;
+        auto* creature = obj ? obj->GetComponent<WorldCreature>() : nullptr;
         if (!creature) {
             Log::Error("MapData: no creature of kind {} could be made", mapData.monsterTypes[i]);
             if (obj && poolManager) poolManager->Recycle(obj);
@@ -303,7 +303,7 @@ void MapService::LoadMapDataToInstantiate(GameObject* mapRoot, GameObject* monst
         obj->SetPosition(mapData.monsterPositions[i]);
         float hp = mapData.monsterHP[i];
         // A saved value outside 0..maxHP is not one the game wrote; keep it within the bar.
-        creature->currentHP = std::clamp(hp > 0 ? hp : creature->maxHP, 0.0f, creature->maxHP);
+        creature->SetHitPoints(std::clamp(hp > 0 ? hp : creature->MaxHitPoints(), 0.0f, creature->MaxHitPoints()));
     }
     for (size_t i = 0; i < mapData.blockIDs.size(); ++i) {
         int32_t id = mapData.blockIDs[i];

@@ -20,7 +20,7 @@ class ObjectTemplate;
 class ItemService;
 class UserDataService;
 class PoolManager;
-class PlayerManager;
+class PlayerSide;
 class BackGroupManager;
 
 class MapService : public ServiceBase {
@@ -41,7 +41,7 @@ class MapService : public ServiceBase {
     UserData* userData = nullptr;
     MapData mapData;
     PoolManager* poolManager = nullptr;
-    PlayerManager* playerManager = nullptr;
+    PlayerSide* playerManager = nullptr;
     BackGroupManager* backGroupManager = nullptr;
     engine::Ref<engine::GameObject> currentMapInstantiate;
     int32_t asyncLoadedCount = 0;

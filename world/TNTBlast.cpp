@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "creatures/OrganismBase.h"
+#include "world/WorldCreature.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -17,7 +17,7 @@
 void TNTBlast::Burst(engine::GameObject* self, engine::Vec2 center, float radius, uint32_t burstLayer,
                      uint32_t tntLayer, float damage, float repel) {
     // One reaction per thing hit, though a creature or a block may carry several colliders.
-    std::set<const engine::Component*> handled;
+    std::set<const void*> handled;  // each thing hit once, by its own address
     for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(center, radius, burstLayer)) {
         engine::GameObject* obj = collider->gameObject();
         if (!obj || obj == self || (self && obj->IsChildOf(self))) continue;
@@ -26,7 +26,7 @@ void TNTBlast::Burst(engine::GameObject* self, engine::Vec2 center, float radius
             if (auto* tnt = obj->GetComponentInParent<Block_TNT>();
                 tnt && tnt->gameObject() != self && handled.insert(tnt).second)
                 tnt->Ignite();
-        } else if (auto* creature = obj->GetComponentInParent<OrganismBase>()) {
+        } else if (auto* creature = obj->GetComponentInParent<WorldCreature>()) {
             if (handled.insert(creature).second) creature->OnDamage(damage, engine::Vec3(center), repel);
         } else if (auto* block = obj->GetComponentInParent<BaseBlock>()) {
             if (handled.insert(block).second) block->BlockOnDestroy(true);
