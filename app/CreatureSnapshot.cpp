@@ -107,7 +107,7 @@ bool PublishEvent(const std::vector<std::string>& args) {
         }
     if (args[0] == "PlayerMove" && args.size() == 3) {
         try {
-            bus.ExecutionEvent(eGlobalEvent::PlayerMove, engine::Vec2{std::stof(args[1]), std::stof(args[2])});
+            bus.Publish<eGlobalEvent::PlayerMove>(engine::Vec2{std::stof(args[1]), std::stof(args[2])});
             return true;
         } catch (...) {
             return false;
@@ -116,7 +116,7 @@ bool PublishEvent(const std::vector<std::string>& args) {
     if (args[0] == "PlayerInputContent") {
         std::string text;
         for (size_t i = 1; i < args.size(); ++i) text += (i > 1 ? " " : "") + args[i];
-        bus.ExecutionEvent(eGlobalEvent::PlayerInputContent, text);
+        bus.Publish<eGlobalEvent::PlayerInputContent>(text);
         return true;
     }
     engine::Log::Error("event: {} is not a player event of the bus (or has the wrong arguments)", args[0]);

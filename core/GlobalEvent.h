@@ -56,6 +56,15 @@ BW_EVENT_SHAPE(UI_GameProcessing_UpdateIgniteTNTButtonActive, bool)
 BW_EVENT_SHAPE(UI_GameProcessing_PlayerInputActive, bool, std::string)
 #undef BW_EVENT_SHAPE
 
+template <class T, class A>
+concept BraceFrom = requires(A&& a) { T{std::forward<A>(a)}; };
+// True when the arguments convert to the event's shape without narrowing.
+template <class Fn, class... Args>
+inline constexpr bool kFitsShape = false;
+template <class... Shape, class... Args>
+    requires(sizeof...(Shape) == sizeof...(Args))
+inline constexpr bool kFitsShape<CallBack<Shape...>, Args...> = (BraceFrom<Shape, Args> && ...);
+
 // Raised when an event is published with arguments that its listener does not take.
 class EventShapeError : public std::logic_error {
 public:
@@ -116,6 +125,7 @@ public:
         ListenAs(E, std::move(callBack), std::move(owner));
     }
     template <eGlobalEvent E, class... Args>
+        requires kFitsShape<typename EventShape<E>::Fn, Args...>
     void Publish(Args&&... args) {
         PublishAs(E, static_cast<typename EventShape<E>::Fn*>(nullptr), std::forward<Args>(args)...);
     }
@@ -129,7 +139,6 @@ private:
     }
     template <class... Shape, class... Args>
     void PublishAs(eGlobalEvent type, CallBack<Shape...>*, Args&&... args) {
-        static_assert(sizeof...(Shape) == sizeof...(Args), "wrong number of arguments for this event");
         ExecutionEvent<Shape...>(type, Shape{std::forward<Args>(args)}...);
     }
 

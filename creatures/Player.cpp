@@ -107,16 +107,15 @@ void Player::Init() {
 void Player::SubscribeBus() {
     GlobalEvent& bus = GlobalEvent::Ins();
     engine::LifeToken life = Life();
-    bus.AddEvent(eGlobalEvent::PlayerJump, CallBack<>([this] { UIDesiredJump(); }), life);
-    bus.AddEvent(eGlobalEvent::PlayerAttack, CallBack<>([this] { PlayerAttack(); }), life);
-    bus.AddEvent(eGlobalEvent::PlayerStop, CallBack<>([this] { MoveStop(); }), life);
-    bus.AddEvent(eGlobalEvent::PlayerSleep, CallBack<>([this] { PlayerSleep(); }), life);
-    bus.AddEvent(eGlobalEvent::PlayerEdibleItem, CallBack<>([this] { EdibleItem(); }), life);
-    bus.AddEvent(eGlobalEvent::PlayerIgniteTNT, CallBack<>([this] { PlayerIgniteTNT(); }), life);
-    bus.AddEvent(eGlobalEvent::CheckPlayerWeapon, CallBack<>([this] { ChangeSelectItemToCheckWeapon(); }), life);
-    bus.AddEvent(eGlobalEvent::PlayerMove, CallBack<Vec2>([this](Vec2 d) { SetInputDirction(d); }), false, life);
-    bus.AddEvent(eGlobalEvent::PlayerInputContent,
-                 CallBack<std::string>([this](std::string text) { PlayerInputContent(text); }), false, life);
+    bus.Listen<eGlobalEvent::PlayerJump>([this] { UIDesiredJump(); }, life);
+    bus.Listen<eGlobalEvent::PlayerAttack>([this] { PlayerAttack(); }, life);
+    bus.Listen<eGlobalEvent::PlayerStop>([this] { MoveStop(); }, life);
+    bus.Listen<eGlobalEvent::PlayerSleep>([this] { PlayerSleep(); }, life);
+    bus.Listen<eGlobalEvent::PlayerEdibleItem>([this] { EdibleItem(); }, life);
+    bus.Listen<eGlobalEvent::PlayerIgniteTNT>([this] { PlayerIgniteTNT(); }, life);
+    bus.Listen<eGlobalEvent::CheckPlayerWeapon>([this] { ChangeSelectItemToCheckWeapon(); }, life);
+    bus.Listen<eGlobalEvent::PlayerMove>([this](Vec2 d) { SetInputDirction(d); }, life);
+    bus.Listen<eGlobalEvent::PlayerInputContent>([this](std::string text) { PlayerInputContent(text); }, life);
 }
 
 void Player::OnGameStateChanged(bool processing, bool notStarted) {
@@ -177,7 +176,7 @@ void Player::ReSetPoition(Vec3 p) {
 
 void Player::PublishHP() {
     float f = maxHP > 0 ? currentHP / maxHP : 0.0f;
-    GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::UI_GameProcessing_UpdatePlayerHPShow, f);
+    GlobalEvent::Ins().Publish<eGlobalEvent::UI_GameProcessing_UpdatePlayerHPShow>(f);
 }
 
 // ---- skin ----------------------------------------------------------------------------------------
@@ -467,7 +466,7 @@ void Player::PlayerSleep() {
 void Player::UpdateBedState(bool inbed, Vec3 position) {
     bedPosition = position;
     inBedRange = inbed;
-    GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::UI_GameProcessing_UpdateSleepButtonActive, inbed);
+    GlobalEvent::Ins().Publish<eGlobalEvent::UI_GameProcessing_UpdateSleepButtonActive>(inbed);
     if (!inbed && sleeping) PlayerSleep();
 }
 
@@ -478,7 +477,7 @@ void Player::PlayerIgniteTNT() {
 void Player::UpdateTNTState(Block_TNT* block) {
     block_TNT = block;
     tntShown_ = block != nullptr;
-    GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::UI_GameProcessing_UpdateIgniteTNTButtonActive, block != nullptr);
+    GlobalEvent::Ins().Publish<eGlobalEvent::UI_GameProcessing_UpdateIgniteTNTButtonActive>(block != nullptr);
 }
 
 void Player::PlayerInputContent(const std::string& value) {
@@ -534,7 +533,7 @@ void Player::OnTriggerStay2D(engine::Collider2D* other) {
         if (auto* sign = obj->GetComponentInParent<Block_Tips>()) {
             currentInputBlockTips = sign;
             signShown_ = true;
-            GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::UI_GameProcessing_PlayerInputActive, true, sign->content);
+            GlobalEvent::Ins().Publish<eGlobalEvent::UI_GameProcessing_PlayerInputActive>(true, sign->content);
         }
     }
 }
@@ -553,7 +552,7 @@ void Player::OnTriggerExit2D(engine::Collider2D* other) {
 void Player::LeaveSign() {
     currentInputBlockTips.Reset();
     signShown_ = false;
-    GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::UI_GameProcessing_PlayerInputActive, false, std::string());
+    GlobalEvent::Ins().Publish<eGlobalEvent::UI_GameProcessing_PlayerInputActive>(false, std::string());
 }
 
 void Player::OnDestroy() {

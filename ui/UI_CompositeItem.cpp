@@ -141,5 +141,5 @@ void UI_CompositeItem::GoldUnlockBlock() {
 void UI_CompositeItem::ApplyUnlock() {
     if (userDataService) userDataService->UnlockBlock(compositeConfig.ID);
     UpdateADSButtonState();
-    GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::UI_Packer_UpdateItems);
+    GlobalEvent::Ins().Publish<eGlobalEvent::UI_Packer_UpdateItems>();
 }

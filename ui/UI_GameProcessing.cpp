@@ -126,22 +126,15 @@ void UI_GameProcessing::Init() {
     }
 
     GlobalEvent& bus = Bus();
-    bus.AddEvent<int32_t>(
-        eGlobalEvent::UI_GameProcessing_UpdateItem, [this](int32_t id) { UpdateItems(id); }, false, life);
-    bus.AddEvent<float>(
-        eGlobalEvent::UI_GameProcessing_UpdatePlayerHPShow, [this](float v) { UpdatePlayerHPShow(v); }, false,
-        life);
-    bus.AddEvent<bool>(
-        eGlobalEvent::UI_GameProcessing_UpdateSleepButtonActive,
-        [this](bool on) { UpdateSleepButtonActive(on); }, false, life);
-    bus.AddEvent<bool>(
-        eGlobalEvent::UI_GameProcessing_UpdateIgniteTNTButtonActive,
-        [this](bool on) { UpdateIgniteTNTButtonActive(on); }, false, life);
-    bus.AddEvent<bool, std::string>(
-        eGlobalEvent::UI_GameProcessing_PlayerInputActive,
-        [this](bool on, std::string text) { PlayerInputActive(on, text); }, false, life);
-    bus.AddEvent(
-        eGlobalEvent::UI_GameProcessing_ReStartLevelTreasureCloseTime,
+    bus.Listen<eGlobalEvent::UI_GameProcessing_UpdateItem>([this](int32_t id) { UpdateItems(id); }, life);
+    bus.Listen<eGlobalEvent::UI_GameProcessing_UpdatePlayerHPShow>([this](float v) { UpdatePlayerHPShow(v); }, life);
+    bus.Listen<eGlobalEvent::UI_GameProcessing_UpdateSleepButtonActive>(
+        [this](bool on) { UpdateSleepButtonActive(on); }, life);
+    bus.Listen<eGlobalEvent::UI_GameProcessing_UpdateIgniteTNTButtonActive>(
+        [this](bool on) { UpdateIgniteTNTButtonActive(on); }, life);
+    bus.Listen<eGlobalEvent::UI_GameProcessing_PlayerInputActive>(
+        [this](bool on, std::string text) { PlayerInputActive(on, text); }, life);
+    bus.Listen<eGlobalEvent::UI_GameProcessing_ReStartLevelTreasureCloseTime>(
         [this] { ReStartLevelTreasureCloseTime(); }, life);
 
     ShowButton(sleepButton, false);
@@ -213,7 +206,7 @@ void UI_GameProcessing::OnClose() {
     if (sleepMask) sleepMask->gameObject()->SetActive(false);
     isTouchDown = false;
     if (myJoystickThumb) myJoystickThumb->SetLocalPosition({0, 0});
-    Bus().ExecutionEvent(eGlobalEvent::PlayerStop);
+    Bus().Publish<eGlobalEvent::PlayerStop>();
     levelTreasureDelayCloseDB.Dispose();
 }
 
@@ -248,7 +241,7 @@ Vec2 UI_GameProcessing::JoystickBasePosition() const {
 
 void UI_GameProcessing::SetPlayerInputStop() {
     isTouchDown = false;
-    Bus().ExecutionEvent(eGlobalEvent::PlayerStop);
+    Bus().Publish<eGlobalEvent::PlayerStop>();
 }
 
 void UI_GameProcessing::OpenSelf() {
@@ -368,16 +361,16 @@ void UI_GameProcessing::OpenLevelTreasureMenu() {
 // ---- buttons ---------------------------------------------------------------------------------------
 
 void UI_GameProcessing::PlayerDesiredJump() {
-    Bus().ExecutionEvent(eGlobalEvent::PlayerJump);
+    Bus().Publish<eGlobalEvent::PlayerJump>();
 }
 void UI_GameProcessing::PlayerAttack() {
-    Bus().ExecutionEvent(eGlobalEvent::PlayerAttack);
+    Bus().Publish<eGlobalEvent::PlayerAttack>();
 }
 void UI_GameProcessing::IgniteTNT() {
-    Bus().ExecutionEvent(eGlobalEvent::PlayerIgniteTNT);
+    Bus().Publish<eGlobalEvent::PlayerIgniteTNT>();
 }
 void UI_GameProcessing::PlayerEdibleItem() {
-    Bus().ExecutionEvent(eGlobalEvent::PlayerEdibleItem);
+    Bus().Publish<eGlobalEvent::PlayerEdibleItem>();
 }
 void UI_GameProcessing::OpenUIPack() {
     OpenWindows("UI_Packer");
@@ -397,7 +390,7 @@ void UI_GameProcessing::CloseSandBoxTips() {
 }
 
 void UI_GameProcessing::PlayerInputOnEndEdit(const std::string& text) {
-    Bus().ExecutionEvent(eGlobalEvent::PlayerInputContent, std::string(text));
+    Bus().Publish<eGlobalEvent::PlayerInputContent>(std::string(text));
 }
 
 void UI_GameProcessing::PlayerSleep() {
@@ -405,7 +398,7 @@ void UI_GameProcessing::PlayerSleep() {
         ShowTips(Localized(kSleepTipsTextId, "You can only sleep at night"));
         return;
     }
-    Bus().ExecutionEvent(eGlobalEvent::PlayerSleep);
+    Bus().Publish<eGlobalEvent::PlayerSleep>();
     Sleep();
 }
 
@@ -439,7 +432,7 @@ void UI_GameProcessing::Sleep() {
     sleepDisposable.Dispose();
     sleepDisposable = engine::Engine::Get().scheduler.Delay(2.0f, [this] {
         if (sleepMask) sleepMask->gameObject()->SetActive(false);
-        Bus().ExecutionEvent(eGlobalEvent::PlayerSleep); // the player gets up
+        Bus().Publish<eGlobalEvent::PlayerSleep>(); // the player gets up
     });
 }
 
@@ -507,7 +500,7 @@ void UI_GameProcessing::UpdateJoystick() {
                                     : input.GetMouseButtonUp(0);
         if (ended) {
             isTouchDown = false;
-            Bus().ExecutionEvent(eGlobalEvent::PlayerStop);
+            Bus().Publish<eGlobalEvent::PlayerStop>();
         }
     }
 
@@ -521,7 +514,7 @@ void UI_GameProcessing::UpdateJoystick() {
         Vec2 offset = UI_Joystick::Target(position, base, baseSize, guiding, step) - base;
         if (myJoystickThumb)
             myJoystickThumb->SetLocalPosition(UI_Joystick::KnobOffset(offset, maxJoystickThumbLenght));
-        Bus().ExecutionEvent(eGlobalEvent::PlayerMove, UI_Joystick::Direction(offset));
+        Bus().Publish<eGlobalEvent::PlayerMove>(UI_Joystick::Direction(offset));
     } else if (myJoystickThumb && myJoystickThumb->GetLocalPosition() != Vec2{}) {
         myJoystickThumb->SetLocalPosition({0, 0});
     }
@@ -530,8 +523,8 @@ void UI_GameProcessing::UpdateJoystick() {
 // ---- desktop ---------------------------------------------------------------------------------------
 
 void UI_GameProcessing::SelectSlot(int32_t slot) {
-    Bus().ExecutionEvent(eGlobalEvent::UI_GameProcessing_UpdateItem, slot);
-    Bus().ExecutionEvent(eGlobalEvent::CheckPlayerWeapon);
+    Bus().Publish<eGlobalEvent::UI_GameProcessing_UpdateItem>(slot);
+    Bus().Publish<eGlobalEvent::CheckPlayerWeapon>();
 }
 
 void UI_GameProcessing::HandleDesktopKeys() {

@@ -64,6 +64,6 @@ void UI_ItemListItem::OnUpdate(const ItemData& data) {
 
 void UI_ItemListItem::SelectThisItem() {
     if (!isReplyClick) return;
-    GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::UI_GameProcessing_UpdateItem, id);
-    GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::CheckPlayerWeapon);
+    GlobalEvent::Ins().Publish<eGlobalEvent::UI_GameProcessing_UpdateItem>(id);
+    GlobalEvent::Ins().Publish<eGlobalEvent::CheckPlayerWeapon>();
 }

@@ -122,10 +122,8 @@ void UI_Packer::Init() {
     if (closeCornerButton_) closeCornerButton_->onClick.AddListener([this] { CloseSelf(); }, life);
     if (gift_0_Button) gift_0_Button->onClick.AddListener([this] { OpenGiftMenu(0); }, life);
     if (gift_1_Button) gift_1_Button->onClick.AddListener([this] { OpenGiftMenu(1); }, life);
-    GlobalEvent::Ins().AddEvent(
-        eGlobalEvent::UI_Packer_UpdateItems, [this] { UpdateItems(); }, life);
-    GlobalEvent::Ins().AddEvent(
-        eGlobalEvent::UI_Packer_UpdateGiftButtonState, [this] { UpdateGiftButtonState(); }, life);
+    GlobalEvent::Ins().Listen<eGlobalEvent::UI_Packer_UpdateItems>([this] { UpdateItems(); }, life);
+    GlobalEvent::Ins().Listen<eGlobalEvent::UI_Packer_UpdateGiftButtonState>([this] { UpdateGiftButtonState(); }, life);
     if (gameService)
         gameService
             ->SubOnGameStateChange([this](const eGameState& s) {
@@ -151,7 +149,7 @@ void UI_Packer::OnOpen() {
         userDataService
             ->SubOnItemListChange([this](const bool&) {
                 UpdateItems();
-                GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::CheckPlayerWeapon);
+                GlobalEvent::Ins().Publish<eGlobalEvent::CheckPlayerWeapon>();
             })
             .AddTo(comp);
     UpdateGiftButtonState();
@@ -313,9 +311,8 @@ void UI_Packer::OnUpdate() {
             replaceItemDataIndex = target;
             userDataService->ReplaceItemData(selectItemDataIndex, target);
             UpdateItems();
-            GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::UI_GameProcessing_UpdateItem,
-                                              userDataService->GetCurrentSelectID());
-            GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::CheckPlayerWeapon);
+            GlobalEvent::Ins().Publish<eGlobalEvent::UI_GameProcessing_UpdateItem>(userDataService->GetCurrentSelectID());
+            GlobalEvent::Ins().Publish<eGlobalEvent::CheckPlayerWeapon>();
         }
         EndDrag();
     }

@@ -61,6 +61,36 @@ TEST_F(Bus, AListenerWhoseOwnerIsGoneIsNeverCalled) {
     EXPECT_EQ(calls, 1);
 }
 
+// The typed forms refuse at compile time what the untyped ones refuse at publication.
+template <eGlobalEvent E, class... Args>
+constexpr bool CanPublish = requires(GlobalEvent& bus, Args... args) { bus.Publish<E>(args...); };
+static_assert(CanPublish<eGlobalEvent::PlayerMove, engine::Vec2>);
+static_assert(!CanPublish<eGlobalEvent::PlayerMove>);
+static_assert(!CanPublish<eGlobalEvent::PlayerMove, std::string>);
+static_assert(CanPublish<eGlobalEvent::UI_GameProcessing_UpdateItem, int32_t>);
+static_assert(!CanPublish<eGlobalEvent::UI_GameProcessing_UpdateItem, double>);  // narrowing
+static_assert(!CanPublish<eGlobalEvent::UI_GameProcessing_UpdateItem>);
+static_assert(CanPublish<eGlobalEvent::UI_GameProcessing_PlayerInputActive, bool, const char*>);
+static_assert(!CanPublish<eGlobalEvent::UI_GameProcessing_PlayerInputActive, bool>);
+static_assert(CanPublish<eGlobalEvent::PlayerJump>);
+static_assert(!CanPublish<eGlobalEvent::PlayerJump, int>);
+
+TEST_F(Bus, TypedListenAndPublishMeetTheUntypedForms) {
+    std::string text;
+    bool shown = false;
+    bus.Listen<eGlobalEvent::UI_GameProcessing_PlayerInputActive>([&](bool b, std::string t) {
+        shown = b;
+        text = t;
+    });
+    bus.Publish<eGlobalEvent::UI_GameProcessing_PlayerInputActive>(true, "sign");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(text, "sign");
+    // A typed listener is found by an untyped publication of the same shape, and refuses another.
+    bus.ExecutionEvent(eGlobalEvent::UI_GameProcessing_PlayerInputActive, false, std::string("x"));
+    EXPECT_FALSE(shown);
+    EXPECT_THROW(bus.ExecutionEvent(eGlobalEvent::UI_GameProcessing_PlayerInputActive, false), EventShapeError);
+}
+
 TEST(BusNames, EveryEventHasItsName) {
     EXPECT_STREQ(EventName(eGlobalEvent::PlayerJump), "PlayerJump");
     EXPECT_STREQ(EventName(eGlobalEvent::UI_GameProcessing_ReStartLevelTreasureCloseTime),
