@@ -1,5 +1,7 @@
 #include "engine/core/Scene.h"
 
+#include "engine/util/Log.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -36,7 +38,10 @@ void Scene::OnComponentAttached(Component* c) {
 
 void Scene::RunPendingStarts() {
     // Start runs once, before the first update in which the component is active and enabled.
-    for (int pass = 0; pass < 4 && !pendingStart_.empty(); ++pass) {
+    constexpr int kPasses = 4;
+    int pass = 0;
+    size_t waitingCount = 0;
+    for (; pass < kPasses && !pendingStart_.empty(); ++pass) {
         auto list = std::move(pendingStart_);
         pendingStart_.clear();
         std::vector<std::weak_ptr<Component>> waiting;
@@ -50,9 +55,14 @@ void Scene::RunPendingStarts() {
             c->started_ = true;
             c->Start();
         }
+        waitingCount = waiting.size();
         pendingStart_.insert(pendingStart_.end(), waiting.begin(), waiting.end());
         if (waiting.size() == pendingStart_.size()) break;
     }
+    // Starts that made further objects, four times over: the rest start next frame, a frame late.
+    if (pass == kPasses && pendingStart_.size() > waitingCount)
+        Log::Warn("scene: start passes reached their cap of {}; {} components start next frame", kPasses,
+                  pendingStart_.size() - waitingCount);
 }
 
 void Scene::RunTick(std::vector<std::weak_ptr<Component>>& list, void (Component::*fn)()) {
@@ -106,7 +116,9 @@ void Scene::DestroyNow(GameObject* obj) {
 }
 
 void Scene::FlushDestroyed() {
-    for (int guard = 0; guard < 16 && (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty()); ++guard) {
+    constexpr int kPasses = 16;
+    for (int guard = 0; guard < kPasses && (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty());
+         ++guard) {
         auto comps = std::move(pendingDestroyComponents_);
         pendingDestroyComponents_.clear();
         for (auto& w : comps) {
@@ -121,6 +133,10 @@ void Scene::FlushDestroyed() {
         for (auto& w : objs)
             if (auto o = w.lock()) DestroyNow(o.get());
     }
+    // OnDestroy handlers that destroy further objects, sixteen times over: the rest go next frame.
+    if (!pendingDestroy_.empty() || !pendingDestroyComponents_.empty())
+        Log::Warn("scene: destroy passes reached their cap of {}; {} objects and {} components go next frame",
+                  kPasses, pendingDestroy_.size(), pendingDestroyComponents_.size());
 }
 
 void Scene::Clear() {

@@ -149,3 +149,43 @@ TEST_F(SceneTest, TemplatesBuildTreesWithFieldsAndNestedTemplates) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "Tree.Awake"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "Leaf2.Awake"), 1);
 }
+
+namespace {
+// Each start makes the next link; each destroy takes the next link with it.
+class Chain : public Component {
+public:
+    BW_COMPONENT(Chain)
+    int left = 0;
+    Ref<GameObject> next;
+    void Start() override {
+        if (left > 0) GameObject::Create("link")->AddComponent<Chain>()->left = left - 1;
+    }
+    void OnDestroy() override {
+        if (auto* n = next.Get()) GameObject::Destroy(n);
+    }
+};
+BW_REGISTER_COMPONENT(Chain);
+}  // namespace
+
+TEST_F(SceneTest, StartAndDestroyChainsPastTheirCapAreLoggedAndFinishNextFrame) {
+    LogCapture log;
+    size_t before = e.scene.root()->childCount();
+    GameObject::Create("seed")->AddComponent<Chain>()->left = 6;
+    Frame();
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Warn, "start passes reached their cap"));
+    EXPECT_EQ(e.scene.root()->childCount() - before, 5u) << "four passes of starts, the fifth link waits";
+    Frame();
+    EXPECT_EQ(e.scene.root()->childCount() - before, 7u);
+
+    log.Clear();
+    std::vector<GameObject*> links;
+    for (int i = 0; i < 20; ++i) links.push_back(GameObject::Create("d"));
+    for (int i = 0; i + 1 < 20; ++i) links[i]->AddComponent<Chain>()->next = Ref<GameObject>(links[i + 1]);
+    Ref<GameObject> last(links.back());
+    GameObject::Destroy(links.front());
+    Frame();
+    EXPECT_TRUE(log.ContainsFragment(LogLevel::Warn, "destroy passes reached their cap"));
+    EXPECT_TRUE(last) << "the tail waits for the next frame";
+    Frame();
+    EXPECT_FALSE(last);
+}
