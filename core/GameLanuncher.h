@@ -52,8 +52,8 @@ public:
     bool allProgramLoadDone = false;
     Language language = Language::EN;
     engine::Ref<SDKManager> sDKManager;
-    engine::Camera* mainCamera = nullptr;
-    engine::CameraFollow* cameraFollow = nullptr;
+    engine::Ref<engine::Camera> mainCamera;
+    engine::Ref<engine::CameraFollow> cameraFollow;
     engine::Ref<UI_LoadingMenu> loadingMenu;
     GlobalEvent* globalEvent = nullptr;
 

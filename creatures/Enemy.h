@@ -2,6 +2,7 @@
 // The melee monster: wanders, notices the player within vigilanceRadius, chases it within
 // maxFollowRadius and strikes it at attackRadius once per attackCD, with knock-back.
 #include "creatures/OrganismBase.h"
+#include "engine/core/Ref.h"
 
 class PlayerManager;
 class Player;
@@ -10,7 +11,7 @@ class Enemy : public OrganismBase {
   public:
     BW_COMPONENT(Enemy)
     PlayerManager* playerManager = nullptr;
-    Player* player = nullptr;
+    engine::Ref<Player> player;
     // Seconds between a killing hit and the drop and removal.
     static constexpr float kDeadDelay = 1;
 

@@ -67,7 +67,7 @@ void Enemy_Burst::Ignite() {
     flashTween_.LinkTo(Life());
     delayBurstDisposable.Dispose();
     delayBurstDisposable = engine.scheduler.EveryFrame([this] {
-        if (!TNTBlast::FuseTick(*this, engine::Engine::Get().time.deltaTime, delayTime, colorChangeSprite)) return;
+        if (!TNTBlast::FuseTick(*this, engine::Engine::Get().time.deltaTime, delayTime, colorChangeSprite.Get())) return;
         delayBurstDisposable.Dispose();
         TNTBurst();
     });

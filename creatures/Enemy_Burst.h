@@ -6,13 +6,14 @@
 #include <string>
 
 #include "creatures/Enemy.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Stream.h"
 #include "engine/core/Tween.h"
 
 class Enemy_Burst : public Enemy {
   public:
     BW_COMPONENT(Enemy_Burst)
-    engine::SpriteRenderer* colorChangeSprite = nullptr;
+    engine::Ref<engine::SpriteRenderer> colorChangeSprite;
     float delayTime = 1;
     float burstRadius = 1;
     uint32_t TNTLayer = 0;

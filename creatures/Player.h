@@ -34,7 +34,7 @@ class Player : public OrganismBase {
     uint32_t climbLayer = 0;
     uint32_t flageLayer = 0;
     uint32_t tipsLayer = 0;
-    engine::Camera* mainCamera = nullptr;
+    engine::Ref<engine::Camera> mainCamera;
     MapService* mapService = nullptr;
     PlayerManager* playerManager = nullptr;
     UserData* userData = nullptr;
@@ -44,7 +44,7 @@ class Player : public OrganismBase {
     bool sleeping = false;
     engine::Vec3 bedPosition{};
     float bedDirction = 1;
-    engine::SpriteRenderer* playerWeaponSprite = nullptr;
+    engine::Ref<engine::SpriteRenderer> playerWeaponSprite;
     engine::Ref<Block_Tips> currentInputBlockTips;
     engine::Ref<engine::GameObject> currentSkinInstance;
     engine::Ref<Block_TNT> block_TNT;

@@ -4,6 +4,7 @@
 // survival damage from it while a game runs, lets it try a skin it does not own while the default
 // skin is selected, and remembers whether it stands at a workbench.
 #include "core/ManagerBase.h"
+#include "engine/core/Ref.h"
 #include "data/WorldSides.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Math.h"
@@ -30,13 +31,13 @@ class PlayerManager : public ManagerBase, public PlayerSide {
     MapService* mapService = nullptr;
     SkinServices* skinServices = nullptr;
     UserDataService* userDataService = nullptr;
-    Player* player = nullptr;
+    engine::Ref<Player> player;
     engine::GameObject* skinRoot = nullptr;
     engine::Vec2 testInputDirction{};
     bool isInit = true;
 
     bool PlayerInWorkbench() const { return playerInWorkbench; }
-    Player* GetPlayer() const { return player; }
+    Player* GetPlayer() const { return player.Get(); }
     void SetPlayerState(bool inWorkbench) { playerInWorkbench = inWorkbench; }
 
     void Deserialize(const nlohmann::json& fields) override;

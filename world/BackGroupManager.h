@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/ManagerBase.h"
+#include "engine/core/Ref.h"
 #include "core/eGameState.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Math.h"
@@ -42,7 +43,7 @@ public:
     MapService* mapService = nullptr;
     engine::SpriteRenderer* sun = nullptr;
     engine::SpriteRenderer* moon = nullptr;
-    engine::Camera* mainCamera = nullptr;
+    engine::Ref<engine::Camera> mainCamera;
     float planetDown = 0;
     float planetMoveDuraction = 0;
     float backGroupMoveDuraction = 0;

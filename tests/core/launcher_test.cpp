@@ -71,7 +71,7 @@ TEST_F(GameFixture, LookupsOfUnknownClassesLogAndAnswerNone) {
 
 TEST_F(GameFixture, CameraOperations) {
     BootAndLoad();
-    auto* follow = launcher().cameraFollow;
+    auto* follow = launcher().cameraFollow.Get();
     ASSERT_NE(follow, nullptr);
     launcher().SetCameraNumericBoundaries(12, -30);
     EXPECT_FLOAT_EQ(follow->numericBoundaries()->topBoundary, 12);
