@@ -11,6 +11,8 @@
 #include "engine/ui/Button.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Confirm.h"
+#include "ui/UI_LevelReStartMenu.h"
+#include "ui/UI_Menu.h"
 #include "world/MapManager.h"
 #include "world/MapService.h"
 
@@ -77,13 +79,13 @@ bool UIGameWindow::StartLevelAtPlayerLevel() {
     int mapCount = mapService ? mapService->MapCount() : 0;
     if (mapCount < level) {
         // Every map has been played: offer to start over instead of building a world that does not exist.
-        OpenWindows("UI_LevelReStartMenu");
+        OpenWindows<UI_LevelReStartMenu>();
         return false;
     }
     GAEvent("LevelEnter_" + Padded(level));
     if (gameService) gameService->GameProcessing(false);
     if (mapManager) mapManager->ReSetMap();
-    CloseWindows("UI_Menu");
+    CloseWindows<UI_Menu>();
     return true;
 }
 
@@ -95,7 +97,7 @@ void UIGameWindow::StartSandBox() {
         userDataService->ReSetGiftWatchADSCount();
         userDataService->ReSetGiftState();
     }
-    CloseWindows("UI_Menu");
+    CloseWindows<UI_Menu>();
 }
 
 void UIGameWindow::ConfirmNewWorld(CallBack<> start) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
 #include "ui/UIManager.h"
+#include "ui/UI_GoldNotEnough.h"
 #include "ui/UI_ItemListItem.h"
 
 BW_REGISTER_COMPONENT(UI_CompositeItem);
@@ -131,7 +132,7 @@ void UI_CompositeItem::UnlockBlock() {
 void UI_CompositeItem::GoldUnlockBlock() {
     if (!userDataService) return;
     if (!userDataService->GoldCompare(compositeConfig.GoldUnlockCost)) {
-        if (uIManager) uIManager->OpenWindows("UI_GoldNotEnough");
+        if (uIManager) uIManager->OpenWindows<UI_GoldNotEnough>();
         return;
     }
     userDataService->AddOnSubGold(-compositeConfig.GoldUnlockCost);

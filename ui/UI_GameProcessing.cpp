@@ -25,8 +25,10 @@
 #include "engine/util/Json.h"
 #include "ui/UIManager.h"
 #include "ui/UIPointerHandler.h"
+#include "ui/UI_GamePause.h"
 #include "ui/UI_ItemListItem.h"
 #include "ui/UI_Joystick.h"
+#include "ui/UI_Packer.h"
 #include "world/BackGroupManager.h"
 #include "world/MapManager.h"
 #include "world/MapService.h"
@@ -373,7 +375,7 @@ void UI_GameProcessing::PlayerEdibleItem() {
     Bus().Publish<eGlobalEvent::PlayerEdibleItem>();
 }
 void UI_GameProcessing::OpenUIPack() {
-    OpenWindows("UI_Packer");
+    OpenWindows<UI_Packer>();
 }
 
 void UI_GameProcessing::OpenGamePause() {
@@ -382,7 +384,7 @@ void UI_GameProcessing::OpenGamePause() {
         engine::Log::Info("UI_GameProcessing: there is no pause window yet");
         return;
     }
-    OpenWindows("UI_GamePause");
+    OpenWindows<UI_GamePause>();
 }
 
 void UI_GameProcessing::CloseSandBoxTips() {
@@ -531,7 +533,7 @@ void UI_GameProcessing::HandleDesktopKeys() {
     const engine::Input& input = engine::Engine::Get().input;
     auto* ui = engine::UiModule::Get();
     if (ui && ui->events().IsEditingText()) return; // typing on a sign
-    UIBase* packer = uIManager ? uIManager->GetWindows("UI_Packer") : nullptr;
+    UIBase* packer = uIManager ? uIManager->GetWindows<UI_Packer>() : nullptr;
     bool packerOpen = packer && packer->isOpening;
 
     static const engine::Key kSlotKeys[] = {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3,
@@ -547,13 +549,13 @@ void UI_GameProcessing::HandleDesktopKeys() {
     }
     if (input.GetKeyDown(engine::Key::E) || input.GetKeyDown(engine::Key::Tab)) {
         if (packerOpen)
-            CloseWindows("UI_Packer");
+            CloseWindows<UI_Packer>();
         else
             OpenUIPack();
     }
     if (input.GetKeyDown(engine::Key::Escape)) {
         if (packerOpen)
-            CloseWindows("UI_Packer");
+            CloseWindows<UI_Packer>();
         else
             OpenGamePause();
     }

@@ -30,7 +30,7 @@ void UI_LevelReStartMenu::ReStartOnClick() {
     if (gameService) gameService->GameProcessing(false);
     if (mapManager) mapManager->ReSetMap();
     CloseSelf();
-    CloseWindows("UI_Menu");
+    CloseWindows<UI_Menu>();
 }
 
 void UI_LevelReStartMenu::BackOnClick() {

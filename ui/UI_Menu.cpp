@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "ui/UIManager.h"
+#include "ui/UI_GoldNotEnough.h"
 #include "world/BackGroupManager.h"
 #include "world/MapManager.h"
 #include "world/MapService.h"
@@ -228,7 +229,7 @@ void UI_Menu::GoldUnLockSkinOnClick() {
     if (!userDataService || !skinServices) return;
     int cost = skinServices->GetSkinGoldUnlockCost(currentRandomSkinID);
     if (!userDataService->GoldCompare(cost)) {
-        OpenWindows("UI_GoldNotEnough");
+        OpenWindows<UI_GoldNotEnough>();
         return;
     }
     userDataService->AddOnSubGold(-cost);

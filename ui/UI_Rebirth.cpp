@@ -5,6 +5,7 @@
 #include "creatures/PlayerManager.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
+#include "ui/UI_SandBoxLose.h"
 
 BW_REGISTER_COMPONENT(UI_Rebirth);
 
@@ -65,6 +66,6 @@ void UI_Rebirth::Rebirth() {
 }
 
 void UI_Rebirth::CancelOnClick() {
-    OpenWindows("UI_SandBoxLose");
+    OpenWindows<UI_SandBoxLose>();
     CloseSelf();
 }
