@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ePoolType.h"
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
 #include "data/ItemService.h"
@@ -416,9 +417,7 @@ void OrganismBase::CheckLevelComplete() {
 bool OrganismBase::IsMonster() const {
     // Parked pool copies carry their kind's name ("Enemey_0"), not their template's ("Enemy_..."),
     // so the kind counts as well as the name.
-    bool monsterKind =
-        poolType == ePoolType::Enemey_0 || poolType == ePoolType::Enemey_1 || poolType == ePoolType::Enemey_2;
-    return monsterKind || gameObject()->name().find("Enemy") != std::string::npos;
+    return IsMonsterKind(poolType) || IsMonsterName(gameObject()->name());
 }
 
 bool OrganismBase::OneShotPlaying() const {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/ePoolType.h"
 #include "core/GameLanuncher.h"
 #include "data/ItemPickup.h"
 #include "engine/core/Engine.h"
@@ -172,20 +173,6 @@ const std::string* ItemService::GetBlockSprite(int32_t key) const {
 const std::string* ItemService::GetBlockSprite(const ItemData& data) const {
     const ItemConfig* config = GetItemConfig(data.id);
     return config ? GetBlockSprite(config->BlockSpriteIndex) : nullptr;
-}
-
-ePoolType ItemService::BlockPoolType(int32_t itemID) {
-    switch (itemID) {
-        case 5: return ePoolType::Block_Random;
-        case 8:
-        case 9: return ePoolType::Block_Harm;
-        case 22: return ePoolType::Block_Bed;
-        case 23:
-        case 24: return ePoolType::Block_Climb;
-        case 25: return ePoolType::Block_TNT;
-        case 201: return ePoolType::Block_Workbench;
-        default: return ePoolType::BaseBlock;
-    }
 }
 
 engine::GameObject* ItemService::MapRoot() const { return mapManager ? mapManager->MapRoot() : nullptr; }

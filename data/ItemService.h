@@ -44,9 +44,9 @@ public:
     const std::string* GetBlockSprite(int32_t key) const;
     const std::string* GetBlockSprite(const ItemData& data) const;
 
-    // A block of the kind that belongs to the item, taken from the pools under the map root.
+    // A block of the kind that belongs to the item (core/ePoolType.h), taken from the pools under the
+    // map root.
     engine::GameObject* GetBlock(int32_t itemID);
-    static ePoolType BlockPoolType(int32_t itemID);
 
     // Rolls the item's drop row and puts its pickups at the position; false when it has none.
     bool DropItem(int32_t itemID, engine::Vec3 position);

@@ -205,25 +205,6 @@ std::string TemplateRootName(const std::string& templateKey, const std::string& 
 
 } // namespace
 
-std::string MapLoader::PoolTemplateKey(ePoolType kind) {
-    return std::string("Pool_") + PoolTypeName(kind);
-}
-
-const char* MapLoader::BlockClassName(ePoolType kind) {
-    switch (kind) {
-    case ePoolType::Block_Random:
-        return "Block_Random";
-    case ePoolType::Block_Harm:
-        return "Block_Harm";
-    case ePoolType::Block_TNT:
-        return "Block_TNT";
-    case ePoolType::Block_Tips:
-        return "Block_Tips";
-    default:
-        return "BaseBlock";
-    }
-}
-
 MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& text) {
     Result r;
     enum Section { None, Settings, Legend, Grid, Signs } section = None;
@@ -390,7 +371,7 @@ MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& te
                 case Thing::Random:
                 case Thing::Sign: {
                     ePoolType kind =
-                        t.kind == Thing::Sign ? ePoolType::Block_Tips : ItemService::BlockPoolType(t.itemID);
+                        t.kind == Thing::Sign ? ePoolType::Block_Tips : BlockPoolType(t.itemID);
                     json fields = {{"type", BlockClassName(kind)}, {"itemID", t.itemID}};
                     if (t.kind == Thing::Random && !t.rewards.empty()) fields["rewardTemplates"] = t.rewards;
                     if (t.kind == Thing::Sign) {
@@ -414,7 +395,7 @@ MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& te
                     if (!lifts.count(templateKey)) lifts[templateKey] = CreatureLift(templateKey);
                     // Level set-up sorts creatures by name: monsters carry "Enemy" in theirs.
                     std::string name = TemplateRootName(templateKey, t.name);
-                    bool named = name.find("Enemy") != std::string::npos;
+                    bool named = IsMonsterName(name);
                     if (t.kind == Thing::Enemy && !named) name = "Enemy_" + name;
                     if (t.kind == Thing::Neutral && named) name = "Neutral_" + t.name;
                     children.push_back({{"template", templateKey},

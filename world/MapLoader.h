@@ -28,9 +28,4 @@ class MapLoader {
     // The asset loader's reader: logs each problem and answers the template (none when not ok).
     static std::shared_ptr<const engine::ObjectTemplate> Read(const std::string& key, const std::string& text,
                                                               std::string* error);
-
-    // The pool template that supplies a kind, by the folder's naming: "Pool_" + kind name.
-    static std::string PoolTemplateKey(ePoolType kind);
-    // The block component class of a pooled block kind, as templates name it.
-    static const char* BlockClassName(ePoolType kind);
 };

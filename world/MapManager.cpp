@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <tuple>
 
+#include "core/ePoolType.h"
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
 #include "data/ItemService.h"
@@ -361,7 +362,7 @@ void MapManager::ReSetMap() {
                 ++i;
             } else if (auto* creature = child->GetComponent<WorldCreature>()) {
                 // It leaves the map root, so the same index is looked at again.
-                child->SetParent(child->name().find("Enemy") != std::string::npos ? monsterRoot : neutralRoot,
+                child->SetParent(IsMonsterName(child->name()) ? monsterRoot : neutralRoot,
                                  true);
                 creature->Init();
             } else {

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "core/ePoolType.h"
 #include "core/GameLanuncher.h"
 #include "data/ItemService.h"
 #include "data/UserDataService.h"
@@ -41,10 +42,6 @@ int MapNumber(const std::string& key) {
     } catch (...) {
         return -1;
     }
-}
-
-bool IsMonsterKind(ePoolType t) {
-    return t == ePoolType::Enemey_0 || t == ePoolType::Enemey_1 || t == ePoolType::Enemey_2;
 }
 
 // A block still standing in the world (not broken, not on its way out).

@@ -99,7 +99,7 @@ TEST_F(ItemServiceTest, BlockKindsFollowTheItemId) {
         {25, ePoolType::Block_TNT},     {201, ePoolType::Block_Workbench}, {7, ePoolType::BaseBlock},
         {0, ePoolType::BaseBlock},      {26, ePoolType::BaseBlock}};
     for (auto [id, kind] : cases) {
-        EXPECT_EQ(ItemService::BlockPoolType(id), kind) << id;
+        EXPECT_EQ(BlockPoolType(id), kind) << id;
         engine::GameObject* block = items.GetBlock(id);
         ASSERT_NE(block, nullptr) << id;
         EXPECT_EQ(block->name(), std::string(PoolTypeName(kind)) + "Copy");
