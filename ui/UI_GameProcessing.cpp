@@ -53,6 +53,18 @@ void UI_GameProcessing::Deserialize(const nlohmann::json& j) {
 
 void UI_GameProcessing::Init() {
     UIBase::Init();
+    FindServices();
+    BindParts();
+    engine::LifeToken life = gameObject()->Life();
+    WireControls(life);
+    CollectSlots();
+    ListenToTheGame(life);
+    ShowButton(sleepButton, false);
+    if (userDataService)
+        userDataService->SubOnItemListChange([this](const bool&) { UpdateCurrentSelectItem(); }).AddTo(life_);
+}
+
+void UI_GameProcessing::FindServices() {
     if (auto* l = GameLanuncher::Ins()) {
         mapService = l->GetService<MapService>();
         gameService = l->GetService<GameService>();
@@ -65,6 +77,10 @@ void UI_GameProcessing::Init() {
         backGroupManager = l->GetManager<BackGroupManager>();
         bMSService = l->GetService<BMSService>();
     }
+}
+
+// The HUD's parts, by their names in the template.
+void UI_GameProcessing::BindParts() {
     canvasRtm = uIManager && uIManager->mainCanvas ? uIManager->mainCanvas->rectTransform() : nullptr;
 
     itemRoot = FindInWindow("itemRoot");
@@ -98,11 +114,12 @@ void UI_GameProcessing::Init() {
     selectSwordGuide = FindInWindow("selectSwordGuide");
     selectBlockGuide = FindInWindow("selectBlockGuide");
     keyHintText = FindInWindow("keyHintText") ? Bind<engine::Text>("keyHintText") : nullptr;
+}
 
+void UI_GameProcessing::WireControls(const engine::LifeToken& life) {
     // Jump and attack act the moment they are touched, not on release.
     if (jumpPointerHandler) jumpPointerHandler->downCallBack = [this] { PlayerDesiredJump(); };
     if (attackPointerHandler) attackPointerHandler->downCallBack = [this] { PlayerAttack(); };
-    engine::LifeToken life = gameObject()->Life();
     auto bind = [&life](engine::Button* b, std::function<void()> fn) {
         if (b) b->onClick.AddListener(std::move(fn), life);
     };
@@ -116,7 +133,10 @@ void UI_GameProcessing::Init() {
     if (playerInputField)
         playerInputField->onEndEdit.AddListener([this](const std::string& t) { PlayerInputOnEndEdit(t); },
                                                 life);
+}
 
+// The hotbar slots, numbered in their order under itemRoot.
+void UI_GameProcessing::CollectSlots() {
     items.clear();
     if (itemRoot) {
         for (size_t i = 0; i < itemRoot->childCount(); ++i) {
@@ -126,7 +146,10 @@ void UI_GameProcessing::Init() {
             items.push_back(slot);
         }
     }
+}
 
+// What the player and the world tell the HUD over the bus.
+void UI_GameProcessing::ListenToTheGame(const engine::LifeToken& life) {
     GlobalEvent& bus = Bus();
     bus.Listen<eGlobalEvent::UI_GameProcessing_UpdateItem>([this](int32_t id) { UpdateItems(id); }, life);
     bus.Listen<eGlobalEvent::UI_GameProcessing_UpdatePlayerHPShow>([this](float v) { UpdatePlayerHPShow(v); }, life);
@@ -138,10 +161,6 @@ void UI_GameProcessing::Init() {
         [this](bool on, std::string text) { PlayerInputActive(on, text); }, life);
     bus.Listen<eGlobalEvent::UI_GameProcessing_ReStartLevelTreasureCloseTime>(
         [this] { ReStartLevelTreasureCloseTime(); }, life);
-
-    ShowButton(sleepButton, false);
-    if (userDataService)
-        userDataService->SubOnItemListChange([this](const bool&) { UpdateCurrentSelectItem(); }).AddTo(life_);
 }
 
 void UI_GameProcessing::OnDestroy() {

@@ -160,6 +160,11 @@ class UI_GameProcessing : public UIBase {
     engine::Vec2 ScreenToCanvas(engine::Vec2 screen) const;
 
   private:
+    void FindServices();
+    void BindParts();
+    void WireControls(const engine::LifeToken& life);
+    void CollectSlots();
+    void ListenToTheGame(const engine::LifeToken& life);
     void Sleep();
     void SetSleepMaskAlpha(float a);
     void UpdateJoystick();

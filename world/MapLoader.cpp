@@ -8,7 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "data/ItemService.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/util/Log.h"
@@ -127,8 +126,7 @@ std::optional<Thing> ParseThing(const std::string& text, std::string* why) {
         }
     } else if (head == "enemy" || head == "neutral") {
         auto kind = w.size() == 2 ? PoolTypeFromName(w[1]) : std::nullopt;
-        bool monster = kind && (*kind == ePoolType::Enemey_0 || *kind == ePoolType::Enemey_1 ||
-                                *kind == ePoolType::Enemey_2);
+        bool monster = kind && IsMonsterKind(*kind);
         bool neutral = kind && *kind == ePoolType::Neutral_0;
         if (head == "enemy" ? !monster : !neutral) {
             *why = head == "enemy" ? "'enemy' needs a monster kind: Enemey_0, Enemey_1 or Enemey_2"
@@ -205,235 +203,281 @@ std::string TemplateRootName(const std::string& templateKey, const std::string& 
 
 } // namespace
 
-MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& text) {
-    Result r;
-    enum Section { None, Settings, Legend, Grid, Signs } section = None;
-    std::map<char, Cell> legend = DefaultLegend();
-    std::vector<std::pair<int, std::string>> rows; // line number, row text
-    std::vector<std::string> signs;
-    json settings = json::object();
-    bool sawGrid = false;
-    auto problem = [&](int line, const std::string& what) {
-        r.problems.push_back(fmt::format("{} line {}: {}", key, line, what));
-    };
+namespace {
 
-    std::istringstream in(text);
-    std::string raw;
-    for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
-        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        std::string trimmed = Trim(raw);
-        if (trimmed.rfind("//", 0) == 0) continue;
-        if (trimmed.size() > 2 && trimmed.front() == '[' && trimmed.back() == ']') {
-            std::string name = trimmed.substr(1, trimmed.size() - 2);
-            if (name == "settings")
-                section = Settings;
-            else if (name == "legend")
-                section = Legend;
-            else if (name == "grid")
-                section = Grid, sawGrid = true;
-            else if (name == "signs")
-                section = Signs;
-            else {
-                problem(lineNo, "unknown section [" + name + "]");
-                section = None;
-            }
-            continue;
+// One reading of a layout: the sections first, then the grid cell by cell into the tree.
+class LayoutReader {
+  public:
+    explicit LayoutReader(const std::string& key) : key_(key) {}
+
+    MapLoader::Result Read(const std::string& text) {
+        ReadSections(text);
+        TrimGrid();
+        if (!sawGrid_ || rows_.empty()) {
+            r_.problems.push_back(key_ + ": no [grid] rows");
+            return std::move(r_);
         }
-        // Text after "//" is a comment, except in grid rows and sign texts, which are taken as written.
-        auto uncommented = [&] {
+        FindOrigin();
+        PlaceCells();
+        CheckWhole();
+        Finish();
+        return std::move(r_);
+    }
+
+  private:
+    enum Section { None, Settings, Legend, Grid, Signs };
+
+    void Problem(int line, const std::string& what) {
+        r_.problems.push_back(fmt::format("{} line {}: {}", key_, line, what));
+    }
+
+    void ReadSections(const std::string& text) {
+        std::istringstream in(text);
+        std::string raw;
+        for (int lineNo = 1; std::getline(in, raw); ++lineNo) {
+            if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+            std::string trimmed = Trim(raw);
+            if (trimmed.rfind("//", 0) == 0) continue;
+            if (trimmed.size() > 2 && trimmed.front() == '[' && trimmed.back() == ']') {
+                EnterSection(lineNo, trimmed.substr(1, trimmed.size() - 2));
+                continue;
+            }
+            // Text after "//" is a comment, except in grid rows and sign texts, which are taken as written.
             auto at = raw.find("//");
-            return Trim(at == std::string::npos ? raw : raw.substr(0, at));
-        };
-        switch (section) {
-        case None:
-            if (!trimmed.empty()) problem(lineNo, "text outside a section");
-            break;
-        case Settings: {
-            std::string line = uncommented();
-            if (line.empty()) break;
-            auto eq = line.find('=');
-            if (eq == std::string::npos) {
-                problem(lineNo, "a setting is written name = value");
+            std::string uncommented = Trim(at == std::string::npos ? raw : raw.substr(0, at));
+            switch (section_) {
+            case None:
+                if (!trimmed.empty()) Problem(lineNo, "text outside a section");
+                break;
+            case Settings:
+                if (!uncommented.empty()) ReadSetting(lineNo, uncommented);
+                break;
+            case Legend:
+                if (!uncommented.empty()) ReadLegendEntry(lineNo, uncommented);
+                break;
+            case Grid:
+                rows_.emplace_back(lineNo, raw);
+                break;
+            case Signs:
+                if (!trimmed.empty()) signs_.push_back(trimmed);
                 break;
             }
-            std::string name = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
-            if (name == "title")
-                settings["title"] = value;
-            else if (name == "cameraTop" || name == "cameraBottom") {
-                if (auto v = ParseFloat(value))
-                    settings[name] = *v;
-                else
-                    problem(lineNo, name + " needs a number");
-            } else
-                problem(lineNo, "unknown setting '" + name + "'");
-            break;
-        }
-        case Legend: {
-            std::string line = uncommented();
-            if (line.empty()) break;
-            // "X = thing + thing"; the character itself may be '=' only when written first.
-            auto eq = line.find('=', 1);
-            if (eq == std::string::npos || Trim(line.substr(0, eq)).size() != 1) {
-                problem(lineNo, "a legend entry is written X = thing, with a single character X");
-                break;
-            }
-            char c = Trim(line.substr(0, eq))[0];
-            if (c == '/') {
-                problem(lineNo, "'/' cannot be a legend character (it starts comments)");
-                break;
-            }
-            Cell cell;
-            bool bad = false;
-            std::string rest = line.substr(eq + 1);
-            for (size_t start = 0; start <= rest.size();) {
-                size_t plus = rest.find('+', start);
-                std::string part =
-                    Trim(rest.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
-                std::string why;
-                if (part == "empty" && cell.empty() && plus == std::string::npos) break;
-                auto thing = ParseThing(part, &why);
-                if (!thing) {
-                    problem(lineNo, fmt::format("'{}': {}", c, why));
-                    bad = true;
-                    break;
-                }
-                cell.push_back(*thing);
-                if (plus == std::string::npos) break;
-                start = plus + 1;
-            }
-            if (!bad) legend[c] = std::move(cell);
-            break;
-        }
-        case Grid:
-            rows.emplace_back(lineNo, raw);
-            break;
-        case Signs:
-            if (!trimmed.empty()) signs.push_back(trimmed);
-            break;
         }
     }
-    // Blank lines at the end of the grid belong to no row.
-    while (!rows.empty() && Trim(rows.back().second).empty())
-        rows.pop_back();
-    while (!rows.empty() && Trim(rows.front().second).empty())
-        rows.erase(rows.begin());
-    if (!sawGrid || rows.empty()) {
-        r.problems.push_back(key + ": no [grid] rows");
-        return r;
+
+    void EnterSection(int lineNo, const std::string& name) {
+        if (name == "settings")
+            section_ = Settings;
+        else if (name == "legend")
+            section_ = Legend;
+        else if (name == "grid")
+            section_ = Grid, sawGrid_ = true;
+        else if (name == "signs")
+            section_ = Signs;
+        else {
+            Problem(lineNo, "unknown section [" + name + "]");
+            section_ = None;
+        }
+    }
+
+    void ReadSetting(int lineNo, const std::string& line) {
+        auto eq = line.find('=');
+        if (eq == std::string::npos) {
+            Problem(lineNo, "a setting is written name = value");
+            return;
+        }
+        std::string name = Trim(line.substr(0, eq)), value = Trim(line.substr(eq + 1));
+        if (name == "title")
+            settings_["title"] = value;
+        else if (name == "cameraTop" || name == "cameraBottom") {
+            if (auto v = ParseFloat(value))
+                settings_[name] = *v;
+            else
+                Problem(lineNo, name + " needs a number");
+        } else
+            Problem(lineNo, "unknown setting '" + name + "'");
+    }
+
+    // "X = thing + thing"; the character itself may be '=' only when written first.
+    void ReadLegendEntry(int lineNo, const std::string& line) {
+        auto eq = line.find('=', 1);
+        if (eq == std::string::npos || Trim(line.substr(0, eq)).size() != 1) {
+            Problem(lineNo, "a legend entry is written X = thing, with a single character X");
+            return;
+        }
+        char c = Trim(line.substr(0, eq))[0];
+        if (c == '/') {
+            Problem(lineNo, "'/' cannot be a legend character (it starts comments)");
+            return;
+        }
+        Cell cell;
+        std::string rest = line.substr(eq + 1);
+        for (size_t start = 0; start <= rest.size();) {
+            size_t plus = rest.find('+', start);
+            std::string part =
+                Trim(rest.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+            std::string why;
+            if (part == "empty" && cell.empty() && plus == std::string::npos) break;
+            auto thing = ParseThing(part, &why);
+            if (!thing) {
+                Problem(lineNo, fmt::format("'{}': {}", c, why));
+                return;
+            }
+            cell.push_back(*thing);
+            if (plus == std::string::npos) break;
+            start = plus + 1;
+        }
+        legend_[c] = std::move(cell);
+    }
+
+    // Blank lines at either end of the grid belong to no row.
+    void TrimGrid() {
+        while (!rows_.empty() && Trim(rows_.back().second).empty())
+            rows_.pop_back();
+        while (!rows_.empty() && Trim(rows_.front().second).empty())
+            rows_.erase(rows_.begin());
     }
 
     // The origin first: every position is counted from it.
-    std::optional<std::pair<int, int>> origin; // row, column
-    for (size_t row = 0; row < rows.size(); ++row)
-        for (size_t col = 0; col < rows[row].second.size(); ++col) {
-            auto it = legend.find(rows[row].second[col]);
-            if (it == legend.end()) continue;
-            for (const Thing& t : it->second)
-                if (t.kind == Thing::Origin) {
-                    if (origin)
-                        problem(rows[row].first, "a second origin; the first one counts");
-                    else
-                        origin = {static_cast<int>(row), static_cast<int>(col)};
-                }
+    void FindOrigin() {
+        for (size_t row = 0; row < rows_.size(); ++row)
+            for (size_t col = 0; col < rows_[row].second.size(); ++col) {
+                auto it = legend_.find(rows_[row].second[col]);
+                if (it == legend_.end()) continue;
+                for (const Thing& t : it->second)
+                    if (t.kind == Thing::Origin) {
+                        if (origin_)
+                            Problem(rows_[row].first, "a second origin; the first one counts");
+                        else
+                            origin_ = {static_cast<int>(row), static_cast<int>(col)};
+                    }
+            }
+        if (!origin_) {
+            r_.problems.push_back(
+                key_ + ": no origin ('origin' in the legend, '@' by default); the lower-left cell is used");
+            origin_ = {static_cast<int>(rows_.size()) - 1, 0};
         }
-    if (!origin) {
-        r.problems.push_back(
-            key + ": no origin ('origin' in the legend, '@' by default); the lower-left cell is used");
-        origin = {static_cast<int>(rows.size()) - 1, 0};
     }
 
-    json children = json::array();
-    int flags = 0, nextSign = 0;
-    std::set<int> usedSigns;
-    float lowest = 0, highest = 0;
-    std::map<std::string, float> lifts;
-    std::map<std::string, int> markerNames;
-    for (size_t row = 0; row < rows.size(); ++row) {
-        const std::string& line = rows[row].second;
-        int lineNo = rows[row].first;
-        for (size_t col = 0; col < line.size(); ++col) {
-            char c = line[col];
-            auto it = legend.find(c);
-            if (it == legend.end()) {
-                problem(lineNo, fmt::format("column {}: '{}' is not in the legend; the cell stays empty",
-                                            col + 1, c));
-                continue;
-            }
-            float x = static_cast<float>(static_cast<int>(col) - origin->second);
-            float y = static_cast<float>(origin->first - static_cast<int>(row));
-            if (!it->second.empty()) {
-                lowest = std::min(lowest, y);
-                highest = std::max(highest, y);
-            }
-            for (const Thing& t : it->second) {
-                switch (t.kind) {
-                case Thing::Block:
-                case Thing::Random:
-                case Thing::Sign: {
-                    ePoolType kind =
-                        t.kind == Thing::Sign ? ePoolType::Block_Tips : BlockPoolType(t.itemID);
-                    json fields = {{"type", BlockClassName(kind)}, {"itemID", t.itemID}};
-                    if (t.kind == Thing::Random && !t.rewards.empty()) fields["rewardTemplates"] = t.rewards;
-                    if (t.kind == Thing::Sign) {
-                        int index = t.signIndex > 0 ? t.signIndex - 1 : nextSign++;
-                        usedSigns.insert(index);
-                        if (index < static_cast<int>(signs.size()))
-                            fields["content"] = signs[static_cast<size_t>(index)];
-                        else
-                            problem(lineNo, fmt::format("column {}: sign {} has no text in [signs]", col + 1,
-                                                        index + 1));
-                    }
-                    children.push_back({{"template", PoolTemplateKey(kind)},
-                                        {"name", PoolTypeName(kind)},
-                                        {"position", {x, y, 0}},
-                                        {"overrides", json::array({fields})}});
-                    break;
+    void PlaceCells() {
+        for (size_t row = 0; row < rows_.size(); ++row) {
+            const std::string& line = rows_[row].second;
+            int lineNo = rows_[row].first;
+            for (size_t col = 0; col < line.size(); ++col) {
+                auto it = legend_.find(line[col]);
+                if (it == legend_.end()) {
+                    Problem(lineNo, fmt::format("column {}: '{}' is not in the legend; the cell stays empty",
+                                                col + 1, line[col]));
+                    continue;
                 }
-                case Thing::Enemy:
-                case Thing::Neutral: {
-                    std::string templateKey = std::string("Pool_") + t.name;
-                    if (!lifts.count(templateKey)) lifts[templateKey] = CreatureLift(templateKey);
-                    // Level set-up sorts creatures by name: monsters carry "Enemy" in theirs.
-                    std::string name = TemplateRootName(templateKey, t.name);
-                    bool named = IsMonsterName(name);
-                    if (t.kind == Thing::Enemy && !named) name = "Enemy_" + name;
-                    if (t.kind == Thing::Neutral && named) name = "Neutral_" + t.name;
-                    children.push_back({{"template", templateKey},
-                                        {"name", name},
-                                        {"position", {x, y + lifts[templateKey], 0}}});
-                    break;
+                float x = static_cast<float>(static_cast<int>(col) - origin_->second);
+                float y = static_cast<float>(origin_->first - static_cast<int>(row));
+                if (!it->second.empty()) {
+                    lowest_ = std::min(lowest_, y);
+                    highest_ = std::max(highest_, y);
                 }
-                case Thing::Flag:
-                    ++flags;
-                    children.push_back(
-                        {{"template", kFlagTemplate}, {"name", "Flag"}, {"position", {x, y, 0}}});
-                    break;
-                case Thing::Marker:
-                    if (markerNames[t.name]++ == 1)
-                        problem(lineNo, "the marker " + t.name + " is placed twice; the first one is found");
-                    children.push_back({{"name", t.name}, {"position", {x, y, 0}}});
-                    break;
-                case Thing::Origin:
-                    break;
-                }
+                for (const Thing& t : it->second) Place(t, lineNo, static_cast<int>(col) + 1, x, y);
             }
         }
     }
-    if (flags == 0) r.problems.push_back(key + ": no flag; the level cannot be won by reaching it");
-    for (size_t i = 0; i < signs.size(); ++i)
-        if (!usedSigns.count(static_cast<int>(i)))
-            r.problems.push_back(fmt::format("{}: sign text {} is on no sign", key, i + 1));
+
+    void Place(const Thing& t, int lineNo, int column, float x, float y) {
+        switch (t.kind) {
+        case Thing::Block:
+        case Thing::Random:
+        case Thing::Sign:
+            PlaceBlock(t, lineNo, column, x, y);
+            break;
+        case Thing::Enemy:
+        case Thing::Neutral:
+            PlaceCreature(t, x, y);
+            break;
+        case Thing::Flag:
+            ++flags_;
+            children_.push_back({{"template", kFlagTemplate}, {"name", "Flag"}, {"position", {x, y, 0}}});
+            break;
+        case Thing::Marker:
+            if (markerNames_[t.name]++ == 1)
+                Problem(lineNo, "the marker " + t.name + " is placed twice; the first one is found");
+            children_.push_back({{"name", t.name}, {"position", {x, y, 0}}});
+            break;
+        case Thing::Origin:
+            break;
+        }
+    }
+
+    void PlaceBlock(const Thing& t, int lineNo, int column, float x, float y) {
+        ePoolType kind = t.kind == Thing::Sign ? ePoolType::Block_Tips : BlockPoolType(t.itemID);
+        json fields = {{"type", BlockClassName(kind)}, {"itemID", t.itemID}};
+        if (t.kind == Thing::Random && !t.rewards.empty()) fields["rewardTemplates"] = t.rewards;
+        if (t.kind == Thing::Sign) {
+            int index = t.signIndex > 0 ? t.signIndex - 1 : nextSign_++;
+            usedSigns_.insert(index);
+            if (index < static_cast<int>(signs_.size()))
+                fields["content"] = signs_[static_cast<size_t>(index)];
+            else
+                Problem(lineNo, fmt::format("column {}: sign {} has no text in [signs]", column, index + 1));
+        }
+        children_.push_back({{"template", PoolTemplateKey(kind)},
+                             {"name", PoolTypeName(kind)},
+                             {"position", {x, y, 0}},
+                             {"overrides", json::array({fields})}});
+    }
+
+    void PlaceCreature(const Thing& t, float x, float y) {
+        std::string templateKey = std::string("Pool_") + t.name;
+        if (!lifts_.count(templateKey)) lifts_[templateKey] = CreatureLift(templateKey);
+        // Level set-up sorts creatures by name: monsters carry "Enemy" in theirs.
+        std::string name = TemplateRootName(templateKey, t.name);
+        bool named = IsMonsterName(name);
+        if (t.kind == Thing::Enemy && !named) name = "Enemy_" + name;
+        if (t.kind == Thing::Neutral && named) name = "Neutral_" + t.name;
+        children_.push_back(
+            {{"template", templateKey}, {"name", name}, {"position", {x, y + lifts_[templateKey], 0}}});
+    }
+
+    void CheckWhole() {
+        if (flags_ == 0) r_.problems.push_back(key_ + ": no flag; the level cannot be won by reaching it");
+        for (size_t i = 0; i < signs_.size(); ++i)
+            if (!usedSigns_.count(static_cast<int>(i)))
+                r_.problems.push_back(fmt::format("{}: sign text {} is on no sign", key_, i + 1));
+    }
 
     // The camera shows the layout with a row to spare below; above, room for the sky.
-    float bottom = settings.value("cameraBottom", lowest - 1.5f);
-    float top = settings.value("cameraTop", std::max(highest + 8.5f, bottom + 16.0f));
-    json levelSettings = {{"type", "LevelSettings"},
-                          {"title", settings.value("title", std::string())},
-                          {"cameraTop", top},
-                          {"cameraBottom", bottom}};
-    r.tree = {{"name", key}, {"components", json::array({levelSettings})}, {"children", std::move(children)}};
-    r.ok = true;
-    return r;
+    void Finish() {
+        float bottom = settings_.value("cameraBottom", lowest_ - 1.5f);
+        float top = settings_.value("cameraTop", std::max(highest_ + 8.5f, bottom + 16.0f));
+        json levelSettings = {{"type", "LevelSettings"},
+                              {"title", settings_.value("title", std::string())},
+                              {"cameraTop", top},
+                              {"cameraBottom", bottom}};
+        r_.tree = {{"name", key_},
+                   {"components", json::array({levelSettings})},
+                   {"children", std::move(children_)}};
+        r_.ok = true;
+    }
+
+    const std::string& key_;
+    MapLoader::Result r_;
+    Section section_ = None;
+    std::map<char, Cell> legend_ = DefaultLegend();
+    std::vector<std::pair<int, std::string>> rows_;  // line number, row text
+    std::vector<std::string> signs_;
+    json settings_ = json::object();
+    bool sawGrid_ = false;
+    std::optional<std::pair<int, int>> origin_;  // row, column
+    json children_ = json::array();
+    int flags_ = 0, nextSign_ = 0;
+    std::set<int> usedSigns_;
+    float lowest_ = 0, highest_ = 0;
+    std::map<std::string, float> lifts_;
+    std::map<std::string, int> markerNames_;
+};
+
+}  // namespace
+
+MapLoader::Result MapLoader::Parse(const std::string& key, const std::string& text) {
+    return LayoutReader(key).Read(text);
 }
 
 std::shared_ptr<const engine::ObjectTemplate> MapLoader::Read(const std::string& key, const std::string& text,
