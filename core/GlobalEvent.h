@@ -130,7 +130,6 @@ public:
         PublishAs(E, static_cast<typename EventShape<E>::Fn*>(nullptr), std::forward<Args>(args)...);
     }
 
-    bool HasListener(eGlobalEvent type) const { return allEventDic.count(EventName(type)) > 0; }
 
 private:
     template <class... Shape>
