@@ -143,12 +143,18 @@ void UserDataService::OnStart() {
 }
 
 void UserDataService::SaveUserData() {
+    std::optional<std::string> text = RecordTextToSave();
+    if (!text) return;
+    if (!engine::PlayerPrefs::Store().SetString(PlayerPrefUserDataKey, *text))
+        Log::Error("UserDatas: the record could not be written");
+}
+
+std::optional<std::string> UserDataService::RecordTextToSave() const {
     if (!saveAllowed_) {
         Log::Error("UserDatas: not saved, the unreadable stored record could not be kept aside");
-        return;
+        return std::nullopt;
     }
-    if (!engine::PlayerPrefs::Store().SetString(PlayerPrefUserDataKey, userData->ToText()))
-        Log::Error("UserDatas: the record could not be written");
+    return userData->ToText();
 }
 
 // ---- gold ---------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
 
     // Persistence. Also called when the program quits or goes to the background.
     void SaveUserData();
+    // The record's text for a write that also carries the saved world, so both land in one
+    // transaction; none when this run may not overwrite the stored record.
+    std::optional<std::string> RecordTextToSave() const;
 
     // Gold.
     bool GoldCompare(int32_t value) const { return userData->gold >= value; }

@@ -77,6 +77,7 @@ class MapManager : public ManagerBase, public WorldRoots {
     void CreateNeutralOrganism(int count);
     void CreateTree(std::vector<engine::Vec3> points);
     void UpdateGroupPoint();
+    // Saves the world together with the player record, in one store transaction.
     void SaveCurrentMap();
     void ReSetMap();
     void DeleteCurrentMap();

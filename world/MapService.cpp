@@ -273,12 +273,22 @@ void MapService::SaveMapData(GameObject* mapRoot, GameObject* monsterRoot, GameO
         }
     }
     mapData = std::move(record);
-    if (storedUnreadable_) {
+    WriteWorldAndRecord();
+}
+
+void MapService::WriteWorldAndRecord() {
+    // The world and the record go into the store in one transaction: blocks mined into the bag (or
+    // placed out of it) are then never lost or doubled by a kill between two writes.
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (storedUnreadable_)
         Log::Error("MapData: not saved, the unreadable saved world could not be kept aside");
-        return;
-    }
-    if (!engine::PlayerPrefs::Store().SetString(PlayerPrefMapDataKey, mapData.ToText()))
-        Log::Error("MapData: the world could not be written");
+    else
+        entries.emplace_back(PlayerPrefMapDataKey, mapData.ToText());
+    if (userDataService)
+        if (std::optional<std::string> record = userDataService->RecordTextToSave())
+            entries.emplace_back(UserDataService::PlayerPrefUserDataKey, std::move(*record));
+    if (!entries.empty() && !engine::PlayerPrefs::Store().SetStrings(entries))
+        Log::Error("MapData: the world and the player record could not be written");
 }
 
 void MapService::LoadMapDataToInstantiate(GameObject* mapRoot, GameObject* monsterRoot,

@@ -76,6 +76,7 @@ class MapService : public ServiceBase {
 
   private:
     void ReadStoredMapData();
+    void WriteWorldAndRecord();
     bool KeepUnreadable(const std::string& text, const std::string& why);
     void RequestTemplate(const std::string& key, bool countsForStartUp);
     std::shared_ptr<const engine::ObjectTemplate> FindTemplate(const std::string& key) const;
