@@ -109,6 +109,8 @@ public:
 
 private:
     void ReadStoredRecord();
+    // Values the game never writes, mended to the nearest safe one.
+    void CheckStoredValues();
     void KeepUnreadable(const std::string& text, const std::string& why);
     void LoadLevelRewards(const std::string& text);
     void DropAtPlayer(int32_t itemID, int32_t count);

@@ -75,6 +75,7 @@ void MapService::Init() {
         if (!json.is_discarded() && json.is_object()) *ownUserData_ = UserData::FromJson(json);
     }
     if (ownUserData_->level > kMapCount) ownUserData_->level = kMapCount + 1;
+    if (ownUserData_->level < 1) ownUserData_->level = 1;  // the record's service mends it the same way
     userData = ownUserData_.get();
 
     int s = WindowStart();
