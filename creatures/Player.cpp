@@ -508,7 +508,10 @@ void Player::OnTriggerEnter2D(engine::Collider2D* other) {
             if (item->IsGold()) {
                 if (userDataService) userDataService->AddOnSubGold(1);
                 item->ItemOnDestroy();
-            } else if (userDataService && userDataService->AddItem(item->GetItemID(), 1)) {
+            } else if (userDataService && userDataService->HasRoomFor(item->GetItemID()) &&
+                       userDataService->AddItem(item->GetItemID(), 1)) {
+                // A pickup of which nothing fits stays where it lies: taking it would only drop
+                // it again at the player's feet, frame after frame.
                 bool weapon = item->itemConfig.ItemType == kWeaponItemType;
                 item->ItemOnDestroy();
                 if (weapon) ChangeSelectItemToCheckWeapon();

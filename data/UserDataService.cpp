@@ -380,6 +380,15 @@ bool UserDataService::AddItem(int32_t itemID, int32_t count) {
     return true;
 }
 
+bool UserDataService::HasRoomFor(int32_t itemID) {
+    const ItemConfig* config = itemService ? itemService->GetItemConfig(itemID) : nullptr;
+    if (!config) return false;
+    const std::vector<ItemData>& slots = CurrentModeItemData();
+    return std::any_of(slots.begin(), slots.end(), [&](const ItemData& s) {
+        return !s.HasData() || (config->IsStacked() && s.id == itemID);
+    });
+}
+
 void UserDataService::SubItem(int32_t itemID, int32_t count) {
     if (itemID < 0) return;  // empty slots hold nothing to take
     if (count < 0) {

@@ -93,6 +93,9 @@ public:
     // Inventory: the level list, or the sandbox list during a sandbox game.
     std::vector<ItemData>& CurrentModeItemData();
     bool AddItem(int32_t itemID, int32_t count);
+    // True when at least one unit of the item fits the current inventory: a slot already holds it
+    // (stackable) or a slot is empty.
+    bool HasRoomFor(int32_t itemID);
     void SubItem(int32_t itemID, int32_t count);
     void SubItem(const ItemData& data, int32_t count) { SubItem(data.id, count); }
     void ReplaceItemData(int32_t xIndex, int32_t yIndex);
