@@ -240,10 +240,18 @@ void Player::OnUpdate() {
     // Input acts only during play: before a game the world is empty, after it the result is shown.
     bool playing = gameService && gameService->IsProcessing();
     engine::Input* input = engine::Input::Current();
-    if (playing && input) desktop_.Update(*input, *this);
+    // Under the pause window the game's time stands still, and keys and taps wait until it runs:
+    // a walk held when it opened stops, a jump is not stored for later.
+    bool frozen = engine::Engine::Get().time.timeScale <= 0;
+    if (playing && input) {
+        if (frozen)
+            desktop_.Release(*this);
+        else
+            desktop_.Update(*input, *this);
+    }
 
     desiredVelocity = {inputDirction.x * maxRunSpeed, desiredClimb ? maxRunSpeed * inputDirction.y : 0, 0};
-    if (!playing || !input) return;
+    if (!playing || !input || frozen) return;
 
     if (input->GetKeyDown(engine::Key::Space)) desiredJump = true;
     if (IsTouch() && mainCamera) TapAtWorldPoint(mainCamera->ScreenToWorld(GetTouchPosition().xy()));
