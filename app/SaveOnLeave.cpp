@@ -10,7 +10,11 @@ void SaveOnLeave() {
     auto* l = GameLanuncher::Ins();
     if (!l || !l->allProgramLoadDone) return;  // nothing was loaded, so nothing can be lost
     auto* gs = l->GetService<GameService>();
+    // The world save writes the record with it, in the same transaction.
     if (gs && gs->IsProcessing() && gs->isSandBox)
-        if (auto* map = l->GetManager<MapManager>()) map->SaveCurrentMap();
+        if (auto* map = l->GetManager<MapManager>()) {
+            map->SaveCurrentMap();
+            return;
+        }
     if (auto* user = l->GetService<UserDataService>()) user->SaveUserData();
 }

@@ -239,10 +239,18 @@ void Player::OnUpdate() {
     // Input acts only during play: before a game the world is empty, after it the result is shown.
     bool playing = gameService && gameService->IsProcessing();
     engine::Input* input = engine::Input::Current();
-    if (playing && input) desktop_.Update(*input, *this);
+    // Under the pause window the game's time stands still, and keys and taps wait until it runs:
+    // a walk held when it opened stops, a jump is not stored for later.
+    bool frozen = engine::Engine::Get().time.timeScale <= 0;
+    if (playing && input) {
+        if (frozen)
+            desktop_.Release(*this);
+        else
+            desktop_.Update(*input, *this);
+    }
 
     desiredVelocity = {inputDirction.x * maxRunSpeed, desiredClimb ? maxRunSpeed * inputDirction.y : 0, 0};
-    if (!playing || !input) return;
+    if (!playing || !input || frozen) return;
 
     if (input->GetKeyDown(engine::Key::Space)) desiredJump = true;
     if (IsTouch() && mainCamera) TapAtWorldPoint(mainCamera->ScreenToWorld(GetTouchPosition().xy()));
@@ -507,7 +515,10 @@ void Player::OnTriggerEnter2D(engine::Collider2D* other) {
             if (item->IsGold()) {
                 if (userDataService) userDataService->AddOnSubGold(1);
                 item->ItemOnDestroy();
-            } else if (userDataService && userDataService->AddItem(item->GetItemID(), 1)) {
+            } else if (userDataService && userDataService->HasRoomFor(item->GetItemID()) &&
+                       userDataService->AddItem(item->GetItemID(), 1)) {
+                // A pickup of which nothing fits stays where it lies: taking it would only drop
+                // it again at the player's feet, frame after frame.
                 bool weapon = item->itemConfig.ItemType == kWeaponItemType;
                 item->ItemOnDestroy();
                 if (weapon) ChangeSelectItemToCheckWeapon();

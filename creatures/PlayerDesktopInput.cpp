@@ -21,3 +21,9 @@ void PlayerDesktopInput::Update(const engine::Input& input, Player& player) {
         player.MoveStop();
     }
 }
+
+void PlayerDesktopInput::Release(Player& player) {
+    if (!steering_) return;
+    steering_ = false;
+    player.MoveStop();
+}

@@ -15,6 +15,8 @@ class PlayerDesktopInput {
     static engine::Vec2 KeyDirection(const engine::Input& input);
     // Reads the keys of this frame and steers the player.
     void Update(const engine::Input& input, Player& player);
+    // Stops a walk the keys started, whatever they hold now (the game's time stands still).
+    void Release(Player& player);
     // Forgets a held direction (the game stopped; the next key press starts afresh).
     void Reset() { steering_ = false; }
 

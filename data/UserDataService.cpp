@@ -10,6 +10,8 @@
 #include "core/GameService.h"
 #include "core/GameSettings.h"
 #include "data/ItemService.h"
+#include "data/SkinServices.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
@@ -73,6 +75,23 @@ void UserDataService::ReadStoredRecord() {
         Log::Error("UserDatas: {} could not be read and keep the value of a new record", names);
         // What was there is kept, so nothing the player owned is lost for good.
         KeepUnreadable(text, "fields of the wrong type");
+    }
+    CheckStoredValues();
+}
+
+void UserDataService::CheckStoredValues() {
+    UserData& d = *userData;
+    if (d.level < 1) {
+        Log::Error("UserDatas: the stored level {} is below 1; level 1 is played", d.level);
+        d.level = 1;
+    }
+    // A skin the player does not own, or one without a figure, would leave the hero invisible.
+    std::string figure = SkinServices::SkinTemplateKey(d.currentSkin + 1);
+    if (d.currentSkin != 0 &&
+        (!HasSkin(d.currentSkin) || !engine::Engine::Get().assets.Exists(engine::AssetKind::Template, figure))) {
+        Log::Error("UserDatas: the worn skin {} is {}; skin 0 is worn", d.currentSkin,
+                   HasSkin(d.currentSkin) ? "without a figure" : "not owned");
+        d.currentSkin = 0;
     }
 }
 
@@ -143,12 +162,18 @@ void UserDataService::OnStart() {
 }
 
 void UserDataService::SaveUserData() {
+    std::optional<std::string> text = RecordTextToSave();
+    if (!text) return;
+    if (!engine::PlayerPrefs::Store().SetString(PlayerPrefUserDataKey, *text))
+        Log::Error("UserDatas: the record could not be written");
+}
+
+std::optional<std::string> UserDataService::RecordTextToSave() const {
     if (!saveAllowed_) {
         Log::Error("UserDatas: not saved, the unreadable stored record could not be kept aside");
-        return;
+        return std::nullopt;
     }
-    if (!engine::PlayerPrefs::Store().SetString(PlayerPrefUserDataKey, userData->ToText()))
-        Log::Error("UserDatas: the record could not be written");
+    return userData->ToText();
 }
 
 // ---- gold ---------------------------------------------------------------------------------------
@@ -321,6 +346,10 @@ void UserDataService::DropAtPlayer(int32_t itemID, int32_t count) {
 bool UserDataService::AddItem(int32_t itemID, int32_t count) {
     const ItemConfig* config = itemService ? itemService->GetItemConfig(itemID) : nullptr;
     if (!config) return false;
+    if (count < 0) {
+        Log::Error("UserDataService: refused to add {} of item {}", count, itemID);
+        return false;
+    }
     std::vector<ItemData>& slots = CurrentModeItemData();
     auto firstEmpty = [&slots] {
         return std::find_if(slots.begin(), slots.end(), [](const ItemData& s) { return !s.HasData(); });
@@ -351,8 +380,21 @@ bool UserDataService::AddItem(int32_t itemID, int32_t count) {
     return true;
 }
 
+bool UserDataService::HasRoomFor(int32_t itemID) {
+    const ItemConfig* config = itemService ? itemService->GetItemConfig(itemID) : nullptr;
+    if (!config) return false;
+    const std::vector<ItemData>& slots = CurrentModeItemData();
+    return std::any_of(slots.begin(), slots.end(), [&](const ItemData& s) {
+        return !s.HasData() || (config->IsStacked() && s.id == itemID);
+    });
+}
+
 void UserDataService::SubItem(int32_t itemID, int32_t count) {
     if (itemID < 0) return;  // empty slots hold nothing to take
+    if (count < 0) {
+        Log::Error("UserDataService: refused to take {} of item {}", count, itemID);
+        return;
+    }
     std::vector<ItemData>& slots = CurrentModeItemData();
     auto slot = std::find_if(slots.begin(), slots.end(), [itemID](const ItemData& s) { return s.id == itemID; });
     if (slot == slots.end()) return;

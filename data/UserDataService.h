@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
 
     // Persistence. Also called when the program quits or goes to the background.
     void SaveUserData();
+    // The record's text for a write that also carries the saved world, so both land in one
+    // transaction; none when this run may not overwrite the stored record.
+    std::optional<std::string> RecordTextToSave() const;
 
     // Gold.
     bool GoldCompare(int32_t value) const { return userData->gold >= value; }
@@ -89,6 +93,9 @@ public:
     // Inventory: the level list, or the sandbox list during a sandbox game.
     std::vector<ItemData>& CurrentModeItemData();
     bool AddItem(int32_t itemID, int32_t count);
+    // True when at least one unit of the item fits the current inventory: a slot already holds it
+    // (stackable) or a slot is empty.
+    bool HasRoomFor(int32_t itemID);
     void SubItem(int32_t itemID, int32_t count);
     void SubItem(const ItemData& data, int32_t count) { SubItem(data.id, count); }
     void ReplaceItemData(int32_t xIndex, int32_t yIndex);
@@ -105,6 +112,8 @@ public:
 
 private:
     void ReadStoredRecord();
+    // Values the game never writes, mended to the nearest safe one.
+    void CheckStoredValues();
     void KeepUnreadable(const std::string& text, const std::string& why);
     void LoadLevelRewards(const std::string& text);
     void DropAtPlayer(int32_t itemID, int32_t count);

@@ -8,6 +8,7 @@
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
 #include "core/GlobalEvent.h"
+#include "creatures/Player.h"
 #include "creatures/PlayerManager.h"
 #include "data/ItemService.h"
 #include "data/LanguageService.h"
@@ -353,6 +354,10 @@ void UI_GameProcessing::StartLevelTreasureDelayClose() {
         levelTreasureCloseTimeText->SetText(std::to_string(levelTreasureCloseTime));
     levelTreasureDelayCloseDB.Dispose();
     levelTreasureDelayCloseDB = engine::Engine::Get().scheduler.Interval(1.0f, [this] {
+        if (isInLevelTreasure && !LevelTreasureWindowUp()) {
+            // Its opening failed, or it closed without handing the countdown back: go on counting.
+            isInLevelTreasure = false;
+        }
         if (isInLevelTreasure) return; // paused while the treasure window is open
         --levelTreasureCloseTime;
         if (levelTreasureCloseTimeText)
@@ -374,9 +379,16 @@ void UI_GameProcessing::ReStartLevelTreasureCloseTime() {
                                         !userDataService->GetLevelTreasureState(userDataService->GetLevel()));
 }
 
+bool UI_GameProcessing::LevelTreasureWindowUp() const {
+    if (!uIManager) return false;
+    if (uIManager->IsLoading(kLevelTreasureWindow)) return true;
+    UIBase* window = uIManager->GetWindows(kLevelTreasureWindow);
+    return window && window->isOpening;
+}
+
 void UI_GameProcessing::OpenLevelTreasureMenu() {
     isInLevelTreasure = true;
-    OpenWindows("UI_LevelTreasureMenu");
+    OpenWindows(kLevelTreasureWindow);
 }
 
 // ---- buttons ---------------------------------------------------------------------------------------
@@ -453,7 +465,10 @@ void UI_GameProcessing::Sleep() {
     sleepDisposable.Dispose();
     sleepDisposable = engine::Engine::Get().scheduler.Delay(2.0f, [this] {
         if (sleepMask) sleepMask->gameObject()->SetActive(false);
-        Bus().Publish<eGlobalEvent::PlayerSleep>(); // the player gets up
+        // The player gets up. The event toggles the bed, so it is sent only to a player still in it:
+        // one who walked off or pressed sleep again meanwhile would be put back to bed.
+        Player* player = playerManager ? playerManager->GetPlayer() : nullptr;
+        if (player && player->sleeping) Bus().Publish<eGlobalEvent::PlayerSleep>();
     });
 }
 
@@ -554,6 +569,12 @@ void UI_GameProcessing::HandleDesktopKeys() {
     if (ui && ui->events().IsEditingText()) return; // typing on a sign
     UIBase* packer = uIManager ? uIManager->GetWindows<UI_Packer>() : nullptr;
     bool packerOpen = packer && packer->isOpening;
+    UIBase* pause = uIManager ? uIManager->GetWindows<UI_GamePause>() : nullptr;
+    if (pause && pause->isOpening) {
+        // The game stands still under the pause window: no key reaches it; Esc only resumes.
+        if (input.GetKeyDown(engine::Key::Escape)) CloseWindows<UI_GamePause>();
+        return;
+    }
 
     static const engine::Key kSlotKeys[] = {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3,
                                             engine::Key::Num4, engine::Key::Num5, engine::Key::Num6,

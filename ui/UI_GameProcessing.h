@@ -116,6 +116,7 @@ class UI_GameProcessing : public UIBase {
     BMSService* bMSService = nullptr;
 
     static constexpr int32_t kLevelTreasureSeconds = 60;
+    static constexpr const char* kLevelTreasureWindow = "UI_LevelTreasureMenu";
     static constexpr float kTipsSeconds = 3;
     static constexpr float kInfoRefreshSeconds = 3;
     static constexpr int32_t kSleepTipsTextId = 25;
@@ -149,6 +150,8 @@ class UI_GameProcessing : public UIBase {
     void OpenGamePause();
     void CloseSandBoxTips();
     void OpenLevelTreasureMenu();
+    // The treasure window is open or on its way.
+    bool LevelTreasureWindowUp() const;
     void PlayerInputOnEndEdit(const std::string& text);
 
     // One frame of play: the joystick, the clock texts and the desktop keys.

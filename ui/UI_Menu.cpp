@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "ui/UIManager.h"
+#include "ui/UI_DataError.h"
 #include "ui/UI_GoldNotEnough.h"
 #include "world/BackGroupManager.h"
 #include "world/MapManager.h"
@@ -68,6 +69,7 @@ void UI_Menu::OnOpen() {
     DragonApper();
     OpenSkinPopup();
     if (debugButton) debugButton->gameObject()->SetActive(bMSService && bMSService->bmsConfig.Debug == 1);
+    if (int level = mapManager ? mapManager->TakeMissingLevel() : 0; level > 0) LevelMissing(level);
 }
 
 void UI_Menu::OnClose() {
@@ -95,6 +97,10 @@ void UI_Menu::NewMapConfirm() {
 }
 
 void UI_Menu::LoadSandBoxOnClick() {
+    if (std::string why = mapService ? mapService->SavedWorldProblem() : std::string(); !why.empty()) {
+        SavedWorldUnreadable(why);
+        return;
+    }
     if (auto* sdk = SDKManager::Ins(); sdk && sdk->ShowInterstitialAds(nullptr)) GAEvent("AD_LoadSandBox");
     LoadSandBox();
 }
@@ -104,6 +110,30 @@ void UI_Menu::LoadSandBox() {
     if (mapManager) mapManager->LoadSandBoxMap(true);
     if (gameService) gameService->GameProcessing(true);
     CloseSelf();
+}
+
+void UI_Menu::SavedWorldUnreadable(const std::string& why) {
+    if (mapService) mapService->SetAsideSavedWorld(why);
+    if (loadSandBoxButton) loadSandBoxButton->SetInteractable(HasSavedWorld());
+    CloseSkinPopup();
+    if (!uIManager) return;
+    std::string message = languageService ? languageService->GetLanguage(kWorldUnreadableTextId) : std::string();
+    if (message.empty()) message = "Your saved world could not be read. It has been kept aside. Start a new world?";
+    (void)uIManager->OpenWindowsAsync<UI_DataError>().Subscribe(
+        [message, start = WhileAlive([this] { NewMapConfirm(); })](UI_DataError* w) {
+            if (w) w->Tell(message, start);
+        });
+}
+
+void UI_Menu::LevelMissing(int level) {
+    CloseSkinPopup();
+    if (!uIManager) return;
+    const std::string number = std::to_string(level);
+    std::string message = FormatText(kLevelMissingTextId, number);
+    if (message.empty() || message == number) message = "Level " + number + " could not be loaded: its map is missing.";
+    (void)uIManager->OpenWindowsAsync<UI_DataError>().Subscribe([message](UI_DataError* w) {
+        if (w) w->Tell(message);
+    });
 }
 
 // ---- other windows ------------------------------------------------------------------------------

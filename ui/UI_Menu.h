@@ -21,6 +21,8 @@ class UI_Menu : public UIGameWindow {
     BW_CLASS_NAME(UI_Menu)
     static constexpr float kSkinFigureScale = 160;
     static constexpr int kSkinNameTextBase = 2000;
+    static constexpr int kWorldUnreadableTextId = 170;
+    static constexpr int kLevelMissingTextId = 171;
 
     void Deserialize(const nlohmann::json& j) override;
     void Init() override;
@@ -55,6 +57,11 @@ class UI_Menu : public UIGameWindow {
     void NewMapConfirm();
     void LoadSandBoxOnClick();
     void LoadSandBox();
+    // The saved world cannot be rebuilt: it is put aside, Continue is disabled, and a small window
+    // tells the player and offers a new world.
+    void SavedWorldUnreadable(const std::string& why);
+    // A level could not be played for want of its layout: a small window says so.
+    void LevelMissing(int level);
     void OpenSkinMenu();
     void OpenHelpMenu();
     void OpenTurntable();

@@ -6,6 +6,7 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 #include <tuple>
+#include <utility>
 
 #include "core/ePoolType.h"
 #include "core/GameLanuncher.h"
@@ -92,6 +93,7 @@ void MapManager::OnStart() {
 
 void MapManager::OnDestroy() {
     subs_.Clear();
+    backToMenu_.Dispose();
     sandBoxComp.Clear();
     delayGameFinishedIDisposable.Dispose();
 }
@@ -340,6 +342,7 @@ void MapManager::SaveCurrentMap() {
 // ---- levels -------------------------------------------------------------------------------------
 
 void MapManager::ReSetMap() {
+    backToMenu_.Dispose();
     EnsureRoots();
     DeleteCurrentMap();
     EnsureWalls();
@@ -372,12 +375,30 @@ void MapManager::ReSetMap() {
         if (auto* settings = mapRoot->GetComponent<LevelSettings>())
             if (auto* l = GameLanuncher::Ins())
                 l->SetCameraNumericBoundaries(settings->cameraTop, settings->cameraBottom);
+    } else if (mapService) {
+        // Without its layout the level would be empty space that the player falls through, a loss
+        // for ever. It is not played: the game goes back to the menu, neither lost nor won. That
+        // happens on the next frame, once the window that started the level has closed itself.
+        missingLevel_ = std::max(CurrentLevel(), 1);
+        Log::Error("Level {} cannot be played: its layout {} is missing; back to the menu", missingLevel_,
+                   MapService::MapKey(mapService->MapIndex()));
+        backToMenu_ = engine::Engine::Get().scheduler.Delay(
+            0,
+            [this] {
+                if (gameService && gameService->IsProcessing() && !gameService->isSandBox)
+                    gameService->GameNotStarted();
+            },
+            engine::TimeKind::Unscaled);
     }
 
     currentRandomBlockCount = 0;
     currentMonsterCount = userDataService ? userDataService->GetLevelMonsterCount(CurrentLevel()) : 0;
     monsterCountStream_->OnNext(currentMonsterCount);
     randomBlockCountStream_->OnNext(currentRandomBlockCount);
+}
+
+int MapManager::TakeMissingLevel() {
+    return std::exchange(missingLevel_, 0);
 }
 
 void MapManager::DeleteCurrentMap() {

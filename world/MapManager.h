@@ -77,8 +77,12 @@ class MapManager : public ManagerBase, public WorldRoots {
     void CreateNeutralOrganism(int count);
     void CreateTree(std::vector<engine::Vec3> points);
     void UpdateGroupPoint();
+    // Saves the world together with the player record, in one store transaction.
     void SaveCurrentMap();
     void ReSetMap();
+    // The level that could not be played for want of its layout, once (0 when none): the menu
+    // that the game returns to tells the player.
+    int TakeMissingLevel();
     void DeleteCurrentMap();
     void CheckGameFinished();
     void LevelClear();
@@ -124,4 +128,6 @@ class MapManager : public ManagerBase, public WorldRoots {
     float levelDeadZoneY_ = -15;
     engine::Vec3 sandBoxSpawnPoint_{};
     engine::SubscriptionGroup subs_;
+    int missingLevel_ = 0;
+    engine::Subscription backToMenu_;
 };

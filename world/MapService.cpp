@@ -72,6 +72,7 @@ void MapService::Init() {
         if (!json.is_discarded() && json.is_object()) *ownUserData_ = UserData::FromJson(json);
     }
     if (ownUserData_->level > kMapCount) ownUserData_->level = kMapCount + 1;
+    if (ownUserData_->level < 1) ownUserData_->level = 1;  // the record's service mends it the same way
     userData = ownUserData_.get();
 
     int s = WindowStart();
@@ -93,6 +94,8 @@ void MapService::OnStart() {
 void MapService::ReadStoredMapData() {
     mapData = MapData();
     storedUnreadable_ = false;
+    blockListUnreadable_ = false;
+    storedKeptAside_ = false;
     engine::KeyValueStore& store = engine::PlayerPrefs::Store();
     if (!store.Has(PlayerPrefMapDataKey)) return;
     std::string text = store.GetString(PlayerPrefMapDataKey);
@@ -114,8 +117,36 @@ void MapService::ReadStoredMapData() {
         for (const std::string& name : rejected)
             names += (names.empty() ? "" : ", ") + name;
         Log::Error("MapData: {} could not be read; the rest of the saved world is used", names);
-        KeepUnreadable(text, "parts unreadable");
+        storedKeptAside_ = KeepUnreadable(text, "parts unreadable");
+        blockListUnreadable_ = std::any_of(rejected.begin(), rejected.end(), [](const std::string& name) {
+            return name == "blockPositions" || name == "blockIDs";
+        });
     }
+}
+
+std::string MapService::SavedWorldProblem() const {
+    if (!HasMapData()) return {};
+    if (blockListUnreadable_) return "its block list cannot be read";
+    bool anyBlock = std::any_of(mapData.blockIDs.begin(), mapData.blockIDs.end(), [this](int32_t id) {
+        return !itemService || itemService->GetItemConfig(id) != nullptr;
+    });
+    if (!anyBlock) return "it has no block that can be made";
+    return {};
+}
+
+void MapService::SetAsideSavedWorld(const std::string& why) {
+    engine::KeyValueStore& store = engine::PlayerPrefs::Store();
+    if (!store.Has(PlayerPrefMapDataKey)) return;
+    Log::Error("MapData: the saved world cannot be rebuilt ({}); it is not continued", why);
+    mapData = MapData();
+    blockListUnreadable_ = false;
+    if (!storedKeptAside_ && !KeepUnreadable(store.GetString(PlayerPrefMapDataKey), why)) {
+        // Left where it is and never overwritten; no world is offered to continue.
+        storedUnreadable_ = true;
+        return;
+    }
+    storedKeptAside_ = false;
+    store.DeleteKey(PlayerPrefMapDataKey);
 }
 
 bool MapService::KeepUnreadable(const std::string& text, const std::string& why) {
@@ -270,12 +301,24 @@ void MapService::SaveMapData(GameObject* mapRoot, GameObject* monsterRoot, GameO
         }
     }
     mapData = std::move(record);
-    if (storedUnreadable_) {
+    WriteWorldAndRecord();
+}
+
+void MapService::WriteWorldAndRecord() {
+    // The world and the record go into the store in one transaction: blocks mined into the bag (or
+    // placed out of it) are then never lost or doubled by a kill between two writes.
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (storedUnreadable_)
         Log::Error("MapData: not saved, the unreadable saved world could not be kept aside");
-        return;
-    }
-    if (!engine::PlayerPrefs::Store().SetString(PlayerPrefMapDataKey, mapData.ToText()))
-        Log::Error("MapData: the world could not be written");
+    else
+        entries.emplace_back(PlayerPrefMapDataKey, mapData.ToText());
+    // What was read at start-up is replaced by the live world.
+    if (!storedUnreadable_) blockListUnreadable_ = storedKeptAside_ = false;
+    if (userDataService)
+        if (std::optional<std::string> record = userDataService->RecordTextToSave())
+            entries.emplace_back(UserDataService::PlayerPrefUserDataKey, std::move(*record));
+    if (!entries.empty() && !engine::PlayerPrefs::Store().SetStrings(entries))
+        Log::Error("MapData: the world and the player record could not be written");
 }
 
 void MapService::LoadMapDataToInstantiate(GameObject* mapRoot, GameObject* monsterRoot,
@@ -323,6 +366,7 @@ void MapService::DeleteMapData() {
     engine::Vec3 rebirth = mapData.playerRebirthPoint;
     mapData = MapData();
     mapData.playerRebirthPoint = rebirth;
+    blockListUnreadable_ = storedKeptAside_ = false;
     if (!storedUnreadable_) engine::PlayerPrefs::Store().DeleteKey(PlayerPrefMapDataKey);
 }
 

@@ -68,6 +68,13 @@ class MapService : public ServiceBase {
     void SavePlayerResetPoint(engine::Vec3 point);
     // The day and time of the saved world; false when no world is saved.
     bool GetSavedClock(int& day, float& time) const;
+    // Why the saved world cannot be rebuilt (its block list is unreadable, or it names no block
+    // that can be made), so continuing it would drop the player into empty space; empty when it
+    // can be, or when no world is saved.
+    std::string SavedWorldProblem() const;
+    // Keeps the saved world's text aside and frees its key: from then on it is as if no world had
+    // been saved, and the next save writes a new one.
+    void SetAsideSavedWorld(const std::string& why);
 
     // The player character's object (the player manager's child "Player"), or none.
     engine::GameObject* PlayerObject() const;
@@ -76,6 +83,7 @@ class MapService : public ServiceBase {
 
   private:
     void ReadStoredMapData();
+    void WriteWorldAndRecord();
     bool KeepUnreadable(const std::string& text, const std::string& why);
     void RequestTemplate(const std::string& key, bool countsForStartUp);
     std::shared_ptr<const engine::ObjectTemplate> FindTemplate(const std::string& key) const;
@@ -86,5 +94,8 @@ class MapService : public ServiceBase {
     std::set<std::string> requested_;
     // Unreadable stored text that could not be kept aside is neither used nor overwritten.
     bool storedUnreadable_ = false;
+    // The stored block lists could not be read; the stored text is already kept aside.
+    bool blockListUnreadable_ = false;
+    bool storedKeptAside_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

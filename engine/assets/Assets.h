@@ -69,6 +69,11 @@ public:
     const std::vector<AssetFailure>& Failures() const { return failures_; }
     // Tests: a held key is never delivered (a load that never completes).
     void HoldKey(const std::string& key) { held_[key] = true; }
+    // Tests: the key is gone, as if its file had been removed.
+    void HideKey(const std::string& key) {
+        for (auto& [kind, files] : index_) files.erase(key);
+        Release(key);
+    }
 
 private:
     struct Request {

@@ -327,11 +327,21 @@ TEST_F(PlayerTest, PickupsAreCollectedWhenTheInventoryTakesThemAndGoldIsCounted)
     EXPECT_TRUE(Pickups().empty());
     EXPECT_EQ(user->CurrentModeItemData()[0].id, 100);
 
-    // A full inventory leaves the pickup lying.
+    // A full inventory leaves the pickup lying: the very same object, not one remade at the feet.
     for (ItemData& slot : user->CurrentModeItemData()) slot = {101, 1};
-    items->SpawnPickup(Config(102), {0, 0.5f, 0});
-    StepSeconds(1.5f);
-    EXPECT_EQ(Pickups().size(), 1u);
+    for (int32_t id : {102, 12}) {  // one unit a slot, and stackable but not held
+        SCOPED_TRACE(id);
+        items->SpawnPickup(Config(id), {0, 0.5f, 0});
+        StepSeconds(0.5f);
+        ASSERT_EQ(Pickups().size(), 1u);
+        engine::Ref<engine::GameObject> lying = Pickups()[0]->gameObject();
+        StepSeconds(2);
+        ASSERT_EQ(Pickups().size(), 1u);
+        EXPECT_EQ(Pickups()[0]->gameObject(), lying.Get());
+        EXPECT_FALSE(lying.Get()->IsDestroying());
+        Pickups()[0]->ItemOnDestroy();
+        Step();
+    }
 }
 
 TEST_F(PlayerTest, TouchingTheFlagWinsTheLevel) {

@@ -84,6 +84,25 @@ TEST_F(InventoryTest, RefusedAdds) {
     for (auto& s : Level()) EXPECT_FALSE(s.HasData());
 }
 
+TEST_F(InventoryTest, NegativeCountsAreRefusedAndZeroKeepsItsAnswer) {
+    Level()[3] = {kLog, 3};
+    EXPECT_FALSE(service.AddItem(kLog, -5));
+    EXPECT_FALSE(service.AddItem(kSword, -2));
+    service.SubItem(kLog, -4);
+    EXPECT_EQ(Level()[3], (ItemData{kLog, 3}));
+    EXPECT_EQ(published, 0) << "a refused change is not announced";
+    for (size_t i = 0; i < Level().size(); ++i)
+        if (i != 3) {
+            EXPECT_FALSE(Level()[i].HasData()) << i;
+        }
+    // A count of 0 answers and announces as before.
+    EXPECT_TRUE(service.AddItem(kLog, 0));
+    EXPECT_FALSE(service.AddItem(kSword, 0));
+    service.SubItem(kLog, 0);
+    EXPECT_EQ(Level()[3], (ItemData{kLog, 3}));
+    EXPECT_EQ(published, 3);
+}
+
 TEST_F(InventoryTest, SubItemTouchesOnlyTheFirstSlotHoldingTheItem) {
     struct Case {
         int32_t had, take;

@@ -117,6 +117,30 @@ TEST_F(UserDataTest, LaterRunFixUpsApplyInMemoryOnly) {
     EXPECT_EQ(Stored(), before);
 }
 
+TEST_F(UserDataTest, StoredValuesTheGameNeverWritesAreMendedOnLoad) {
+    datatest::MakeTemplate("Varrow04", R"({"name": "Varrow04"})");
+    struct Case {
+        int32_t level, skin;
+        std::vector<int32_t> owned;
+        int32_t wantLevel, wantSkin;
+    } cases[] = {
+        {-5, 0, {0}, 1, 0},
+        {0, 3, {0, 3}, 1, 3},       // owned and with a figure
+        {7, 5, {0, 3}, 7, 0},       // not owned
+        {2, 40, {0, 3, 40}, 2, 0},  // owned, no figure
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " skin " << c.skin);
+        Store(Returning({{"level", c.level}, {"currentSkin", c.skin}, {"hasSkins", c.owned}}));
+        LogCapture log;
+        service.Init();
+        EXPECT_EQ(service.userData->level, c.wantLevel);
+        EXPECT_EQ(service.userData->currentSkin, c.wantSkin);
+        bool mended = c.level != c.wantLevel || c.skin != c.wantSkin;
+        EXPECT_EQ(!log.Texts(LogLevel::Error).empty(), mended);
+    }
+}
+
 TEST_F(UserDataTest, LevelOneKeepsItsTutorialStateOnLaterRuns) {
     Store(Returning({{"guideStep", 4}, {"guideComplete", false}, {"turntableStep", {1, 2, 3}}}));
     Load();

@@ -1,5 +1,12 @@
 // The HUD's hotbar, sleep, level treasure countdown, sign box and desktop keys.
+#include <functional>
+
+#include "creatures/Player.h"
+#include "creatures/PlayerManager.h"
 #include "data/ItemService.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -20,6 +27,18 @@ class HudStatus : public bwtest::HudFixture {
     }
     bool Shown(engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
     std::string Tips() { return Shown(hud->tipsText) ? hud->tipsText->text() : "(hidden)"; }
+    // A plain window under the treasure window's name, so the HUD's side is tested alone; with
+    // `opens` false its template carries no window, and every opening of it fails.
+    void StandInTreasureWindow(bool opens) {
+        const std::string name = UI_GameProcessing::kLevelTreasureWindow;
+        nlohmann::json window = {{"type", "UIGenericWindow"}, {"className", name}, {"uIType", "PopUI"}};
+        nlohmann::json components = {{{"type", "RectTransform"}, {"stretch", true}}};
+        if (opens) components.push_back(window);
+        engine().assets.AddTemplate(
+            name, engine::ObjectTemplate::Parse(name, {{"name", name}, {"components", components}}));
+    }
+    UIBase* TreasureWindow() { return ui->GetWindows(UI_GameProcessing::kLevelTreasureWindow); }
+    Player* ThePlayer() { return launcher().GetManager<PlayerManager>()->GetPlayer(); }
 };
 
 TEST_F(HudStatus, HotbarShowsCountsFromTwoAndTheEatButtonOnlyForUsableFood) {
@@ -54,11 +73,14 @@ TEST_F(HudStatus, HotbarShowsCountsFromTwoAndTheEatButtonOnlyForUsableFood) {
 }
 
 TEST_F(HudStatus, TreasureCountdownPausesWhileItsWindowIsOpenAndEndsAfterSixtyOneTicks) {
+    StandInTreasureWindow(true);
     ASSERT_TRUE(Shown(hud->levelTreasureButton));
     EXPECT_EQ(hud->levelTreasureCloseTimeText->text(), "60");
     StepSeconds(3.05f);
     EXPECT_EQ(hud->levelTreasureCloseTime, 57);
     hud->OpenLevelTreasureMenu();
+    Step();
+    ASSERT_TRUE(TreasureWindow() && TreasureWindow()->isOpening);
     StepSeconds(5);
     EXPECT_EQ(hud->levelTreasureCloseTime, 57) << "paused while the treasure window is open";
     GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::UI_GameProcessing_ReStartLevelTreasureCloseTime);
@@ -69,6 +91,78 @@ TEST_F(HudStatus, TreasureCountdownPausesWhileItsWindowIsOpenAndEndsAfterSixtyOn
     EXPECT_TRUE(Shown(hud->levelTreasureButton));
     StepSeconds(1);
     EXPECT_FALSE(Shown(hud->levelTreasureButton));
+}
+
+TEST_F(HudStatus, TreasureCountdownGoesOnWhenItsWindowFailsToOpenOrClosesWithoutHandingItBack) {
+    struct Case {
+        const char* name;
+        bool opens;
+    } cases[] = {{"the opening fails", false}, {"the window is closed without the restart event", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandInTreasureWindow(c.opens);
+        hud->StartLevelTreasureDelayClose();
+        StepSeconds(2.05f);
+        ASSERT_EQ(hud->levelTreasureCloseTime, 58);
+        hud->OpenLevelTreasureMenu();
+        StepSeconds(0.5f);
+        if (c.opens) {
+            ASSERT_TRUE(TreasureWindow() && TreasureWindow()->isOpening);
+            StepSeconds(3);
+            EXPECT_EQ(hud->levelTreasureCloseTime, 58) << "paused while it is open";
+            ui->CloseWindows(UI_GameProcessing::kLevelTreasureWindow);
+        } else {
+            EXPECT_EQ(TreasureWindow(), nullptr);
+        }
+        StepSeconds(3);
+        EXPECT_EQ(hud->levelTreasureCloseTime, 55);
+        EXPECT_EQ(hud->levelTreasureCloseTimeText->text(), "55");
+        EXPECT_FALSE(hud->isInLevelTreasure);
+    }
+}
+
+TEST_F(HudStatus, UnderThePauseWindowDesktopKeysDoNothingAndEscResumes) {
+    SetInventory({{12, 3}, {14, 5}, {100, 1}});
+    Player* player = ThePlayer();
+    ASSERT_NE(player, nullptr);
+    engine().input.FeedKey(Key::D, true); // held from before the pause
+    Step();
+    ASSERT_EQ(player->inputDirction.x, 1);
+    Key(Key::Escape);
+    for (int i = 0; i < 5; ++i)
+        Step();
+    UIBase* pause = ui->GetWindows("UI_GamePause");
+    ASSERT_TRUE(pause && pause->isOpening);
+    EXPECT_EQ(player->inputDirction.x, 0) << "the walk stops under the pause window";
+    engine().input.FeedKey(Key::D, false);
+    Step();
+
+    const int32_t selected = data->GetCurrentSelectID();
+    count.clear();
+    for (engine::Key k : {Key::Num3, Key::F, Key::E, Key::Tab, Key::Space, Key::A})
+        this->Key(k);
+    engine().input.FeedMouseWheel(-1);
+    Step();
+    engine().input.FeedKey(Key::D, true);
+    Step(3);
+    EXPECT_EQ(player->inputDirction.x, 0);
+    engine().input.FeedKey(Key::D, false);
+    Step();
+    EXPECT_EQ(data->GetCurrentSelectID(), selected);
+    int sent = 0;
+    for (auto& [event, n] : count)
+        sent += n;
+    EXPECT_EQ(sent, 0) << "no command reached the player";
+    EXPECT_FALSE(player->desiredJump);
+    auto* packer = ui->GetWindows<UI_Packer>();
+    EXPECT_FALSE(packer && packer->isOpening);
+    EXPECT_TRUE(pause->isOpening);
+
+    Key(Key::Escape);
+    EXPECT_FALSE(pause->isOpening);
+    EXPECT_EQ(engine().time.timeScale, 1);
+    Key(Key::F);
+    EXPECT_EQ(count[eGlobalEvent::PlayerAttack], 1) << "keys act again once the game runs";
 }
 
 TEST_F(HudStatus, SignBoxIsReadOnlyInLevelsAndATapOnTheWorldDismissesIt) {
@@ -125,6 +219,17 @@ class HudSandbox : public bwtest::HudFixture {
         return hud->tipsText->gameObject()->activeInHierarchy() ? hud->tipsText->text() : "(hidden)";
     }
     bool Shown(engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
+    // A bed within the player's reach; the sleep toggle is counted and reaches the player.
+    Player* PlayerBesideABed() {
+        Player* player = launcher().GetManager<PlayerManager>()->GetPlayer();
+        if (!player) return nullptr;
+        player->UpdateBedState(true, player->gameObject()->position());
+        GlobalEvent::Ins().AddEvent(eGlobalEvent::PlayerSleep, [this, player] {
+            ++count[eGlobalEvent::PlayerSleep];
+            player->PlayerSleep();
+        });
+        return player;
+    }
 };
 
 TEST_F(HudSandbox, TheHintShowsOnceAndTheSignBoxTakesWriting) {
@@ -162,15 +267,47 @@ TEST_F(HudSandbox, SleepingByDayOnlyShowsTheTipsAndAtNightSkipsToMorning) {
     EXPECT_EQ(HudTips(), "(hidden)");
     EXPECT_EQ(count[eGlobalEvent::PlayerSleep], 0);
 
+    Player* player = PlayerBesideABed();
+    ASSERT_NE(player, nullptr);
     sky->SetTime(22);
     Step();
     hud->sleepButton->Click();
     EXPECT_EQ(count[eGlobalEvent::PlayerSleep], 1) << "the player lies down";
+    EXPECT_TRUE(player->sleeping);
     EXPECT_TRUE(Shown(hud->sleepMask));
     StepSeconds(1.1f);
     EXPECT_NEAR(sky->GetThatDayTime(), 7, 0.1f);
     EXPECT_GT(hud->sleepMask->color.a, 0.8f);
     StepSeconds(1.0f);
     EXPECT_EQ(count[eGlobalEvent::PlayerSleep], 2) << "and gets up two seconds later";
+    EXPECT_FALSE(player->sleeping);
     EXPECT_FALSE(Shown(hud->sleepMask));
+}
+
+TEST_F(HudSandbox, GettingUpNeverPutsBackToBedAPlayerNoLongerSleeping) {
+    StartGame(true);
+    auto* sky = launcher().GetManager<BackGroupManager>();
+    Player* player = PlayerBesideABed();
+    ASSERT_NE(player, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> during;
+    } cases[] = {
+        {"walking off in the fade", [&] { player->SetInputDirction({1, 0}); }},
+        {"pressing sleep again", [&] { hud->sleepButton->Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sky->SetTime(22);
+        Step();
+        hud->sleepButton->Click();
+        ASSERT_TRUE(player->sleeping);
+        StepSeconds(0.5f);
+        c.during();
+        EXPECT_FALSE(player->sleeping);
+        player->MoveStop();
+        StepSeconds(3);
+        EXPECT_FALSE(player->sleeping) << "the get-up put the player back to bed";
+        EXPECT_FALSE(Shown(hud->sleepMask));
+    }
 }

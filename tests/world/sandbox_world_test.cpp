@@ -390,3 +390,47 @@ TEST_F(StoredWorld, APartlyUnreadableWorldKeepsWhatCanBeReadAndACopy) {
     EXPECT_EQ(day, 4);
     EXPECT_EQ(time, 30);
 }
+
+TEST_F(StoredWorld, AWorldWhoseBlocksCannotBeRebuiltIsToldApartAndPutAsideOnce) {
+    auto world = [](const std::string& positions, const std::string& ids) {
+        return R"({"sandBoxTime": 30, "sandBoxDay": 4, "playerPosition": {"x": 1, "y": 2, "z": 0},
+            "playerRebirthPoint": {"x": 0, "y": 0, "z": 0}, "monsterPositions": [], "monsterTypes": [],
+            "monsterHP": [], "blockPositions": )" +
+               positions + R"(, "blockIDs": )" + ids + "}";
+    };
+    const std::string two = R"([{"x": 0, "y": 0, "z": 0}, {"x": 1, "y": 0, "z": 0}])";
+    struct Case {
+        std::string text;
+        bool rebuilds;
+    } cases[] = {
+        {world(two, "[4, 11]"), true},
+        {world(two, "[4, 9999]"), true},  // the unknown block is left out, the rest stands
+        {world(R"("lost")", "[4, 11]"), false},
+        {world(two, R"({"4": 11})"), false},
+        {world("[]", "[]"), false},
+        {world(two, "[9998, 9999]"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        BootSeeded({{MapService::PlayerPrefMapDataKey, c.text}});
+        ASSERT_TRUE(mapService->HasMapData());
+        std::string why = mapService->SavedWorldProblem();
+        EXPECT_EQ(why.empty(), c.rebuilds) << why;
+        if (!c.rebuilds) {
+            mapService->SetAsideSavedWorld(why);
+            EXPECT_FALSE(mapService->HasMapData());
+            EXPECT_FALSE(Store().Has(MapService::PlayerPrefMapDataKey));
+            EXPECT_EQ(mapService->SavedWorldProblem(), "");
+            auto aside = AsideKeys();
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(Store().GetString(aside[0]), c.text);
+            // The next save writes a new world that is continued as usual.
+            map->LoadSandBoxMap(false);
+            map->SaveCurrentMap();
+            EXPECT_TRUE(mapService->HasMapData());
+            EXPECT_EQ(mapService->SavedWorldProblem(), "");
+        }
+        app.reset();
+        GlobalEvent::ResetInstance();
+    }
+}
