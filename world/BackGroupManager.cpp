@@ -1,6 +1,8 @@
 #include "world/BackGroupManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -117,7 +119,14 @@ void BackGroupManager::OnGameStateChange(eGameState s) {
     int day = 1;
     float time = 0;
     if (mapService && mapService->GetSavedClock(day, time)) {
-        worldDay = day;
+        // A saved clock beyond the day is not one the game wrote; the time of day it gives is kept.
+        if (!std::isfinite(time) || time < 0 || (oneDayTotalTime > 0 && time >= oneDayTotalTime)) {
+            float within = std::isfinite(time) && oneDayTotalTime > 0 ? std::fmod(std::fabs(time), oneDayTotalTime) : 0;
+            engine::Log::Error("BackGroupManager: the saved clock {} is not within a day of {} s; {} is used", time,
+                               oneDayTotalTime, within);
+            time = within;
+        }
+        worldDay = std::max(day, 1);
         worldTime = time;
         FixPlanetMove();
         FixDayMove();
@@ -234,9 +243,11 @@ void BackGroupManager::ReSetBackGroup() {
 void BackGroupManager::OnUpdate() {
     if (!gameService || !gameService->isSandBox) return;  // in level mode the clock stands still
     worldTime += engine::Engine::Get().time.deltaTime;
-    while (oneDayTotalTime > 0 && worldTime >= oneDayTotalTime) {
-        worldTime -= oneDayTotalTime;
-        worldDay += 1;
+    // One subtraction per passed day; a frame never spans more than one, and the saved clock is
+    // brought within a day when it is applied, so this cannot spin on a float that stops changing.
+    if (oneDayTotalTime > 0 && worldTime >= oneDayTotalTime) {
+        worldTime = std::fmod(worldTime, oneDayTotalTime);
+        if (worldDay < std::numeric_limits<int32_t>::max()) worldDay += 1;
     }
     hourclock_24 = Hour();
     bool sunShown = hourclock_24 > 6 && hourclock_24 < 18;
