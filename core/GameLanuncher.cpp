@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameSettings.h"
+#include "core/ProgressLog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -35,7 +36,7 @@ void GameLanuncher::Deserialize(const nlohmann::json& j) {
 
 void GameLanuncher::Awake() {
     ins = this;
-    engine::Log::Error("该版本为纯净安卓");
+    engine::Log::Error(ProgressLog::kPureBuild);
     engine::Engine::Get().time.targetFrameRate = 60;
     // The text language is a player setting; the scene value is the fallback.
     if (GameSettings::Get().language) language = *GameSettings::Get().language;
@@ -111,7 +112,7 @@ void GameLanuncher::CheckAsyncLoad() {
     int done = serviceAsyncLoadDoneCount + managerAsyncLoadDoneCount;
     baseLoadingProgress = total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 1.0f;
     if (done >= total) {
-        engine::Log::Error("所有服务/管理器的异步加载完成");
+        engine::Log::Error(ProgressLog::kStartUpComplete);
         if (completion_) completion_();
         allProgramLoadDone = true;
         asyncLoadedStream->OnNext(true);
