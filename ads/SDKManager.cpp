@@ -6,6 +6,7 @@
 #include "core/GameSettings.h"
 #include "core/ProgressLog.h"
 #include "engine/core/GameObject.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 BW_REGISTER_COMPONENT(SDKManager);
@@ -18,7 +19,7 @@ constexpr std::string_view kPlatformTag = ProgressLog::kPlatformTag;
 
 void SDKManager::Deserialize(const nlohmann::json& j) {
     Component::Deserialize(j);
-    logGAEvent = j.value("logGAEvent", logGAEvent);
+    engine::ReadField(j, "logGAEvent", logGAEvent);
 }
 
 void SDKManager::OnDestroy() {

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
+#include "engine/util/Json.h"
 
 BW_REGISTER_COMPONENT(GameLanuncher);
 
@@ -28,10 +29,10 @@ const LauncherComposition& GameLanuncher::Composition() { return ComposedParts()
 
 void GameLanuncher::Deserialize(const nlohmann::json& j) {
     Component::Deserialize(j);
-    language = static_cast<Language>(j.value("language", static_cast<int>(language)));
-    sdkManagerPath_ = j.value("sDKManager", sdkManagerPath_);
-    loadingMenuPath_ = j.value("loadingMenu", loadingMenuPath_);
-    cameraPath_ = j.value("mainCamera", cameraPath_);
+    if (int lang = static_cast<int>(language); engine::ReadField(j, "language", lang)) language = static_cast<Language>(lang);
+    engine::ReadField(j, "sDKManager", sdkManagerPath_);
+    engine::ReadField(j, "loadingMenu", loadingMenuPath_);
+    engine::ReadField(j, "mainCamera", cameraPath_);
 }
 
 void GameLanuncher::Awake() {

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldRenderPass.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "world/MapService.h"
@@ -51,11 +52,13 @@ engine::SpriteRenderer* DrawerOf(engine::GameObject* o) {
 
 void BackGroupManager::Deserialize(const nlohmann::json& j) {
     ManagerBase::Deserialize(j);
-    oneDayTotalTime = j.value("oneDayTotalTime", oneDayTotalTime);
-    backGroupDown = j.value("backGroupDown", backGroupDown);
-    followSmooth = j.value("followSmooth", followSmooth);
-    planetMoveEase = EaseFromName(j.value("planetMoveEase", std::string()), planetMoveEase);
-    dayMoveEase = EaseFromName(j.value("dayMoveEase", std::string()), dayMoveEase);
+    engine::ReadField(j, "oneDayTotalTime", oneDayTotalTime);
+    engine::ReadField(j, "backGroupDown", backGroupDown);
+    engine::ReadField(j, "followSmooth", followSmooth);
+    std::string ease;
+    if (engine::ReadField(j, "planetMoveEase", ease)) planetMoveEase = EaseFromName(ease, planetMoveEase);
+    ease.clear();
+    if (engine::ReadField(j, "dayMoveEase", ease)) dayMoveEase = EaseFromName(ease, dayMoveEase);
 }
 
 void BackGroupManager::Init() {

@@ -1,8 +1,13 @@
 #include "engine/util/Json.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
+
+// The innermost audit; field readers run on the main thread, a loader thread has none of its own.
+thread_local FieldAudit* currentAudit = nullptr;
 
 // Finds the number token the parser stopped on: the last occurrence of it that ends at or before
 // the position the parser reached.
@@ -61,6 +66,33 @@ std::optional<Json> ParseJson(std::string_view text, std::string_view source) {
     }
     Log::Error("Cannot read {}: too many numbers out of range", source);
     return std::nullopt;
+}
+
+FieldAudit::FieldAudit(const Json& object) : object_(&object), outer_(currentAudit) { currentAudit = this; }
+
+FieldAudit::~FieldAudit() { currentAudit = outer_; }
+
+void FieldAudit::Note(const Json& object, std::string_view name) {
+    for (FieldAudit* a = currentAudit; a; a = a->outer_)
+        if (a->object_ == &object) {
+            if (std::find(a->read_.begin(), a->read_.end(), name) == a->read_.end()) a->read_.emplace_back(name);
+            return;
+        }
+}
+
+std::vector<std::string> FieldAudit::Unread() const {
+    std::vector<std::string> out;
+    if (!object_->is_object()) return out;
+    for (auto it = object_->begin(); it != object_->end(); ++it)
+        if (std::find(read_.begin(), read_.end(), it.key()) == read_.end()) out.push_back(it.key());
+    return out;
+}
+
+const Json* FindField(const Json& object, std::string_view name) {
+    if (!object.is_object()) return nullptr;
+    FieldAudit::Note(object, name);
+    auto it = object.find(name);
+    return it == object.end() ? nullptr : &*it;
 }
 
 }  // namespace engine

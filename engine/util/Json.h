@@ -103,13 +103,35 @@ template <class T> bool ReadValue(const Json& value, T& out) {
     }
 }
 
+// Notes which fields of one object are looked up while it is alive: a template's component reading
+// its fields, so the template can name a field that no component knows (a misspelt field would
+// otherwise leave its default in force without a word). Every lookup through FindField and the
+// readers below is noted; audits nest.
+class FieldAudit {
+public:
+    explicit FieldAudit(const Json& object);
+    ~FieldAudit();
+    FieldAudit(const FieldAudit&) = delete;
+    FieldAudit& operator=(const FieldAudit&) = delete;
+
+    static void Note(const Json& object, std::string_view name);
+    // The object's keys that were never looked up, in the object's order.
+    std::vector<std::string> Unread() const;
+
+private:
+    const Json* object_;
+    FieldAudit* outer_;
+    std::vector<std::string> read_;
+};
+
+// The field of an object by name, or none (also for a non-object). The lookup is noted.
+const Json* FindField(const Json& object, std::string_view name);
+
 // Reads the field of an object by name; a missing field, a non-object or a value of the wrong type
 // leaves out untouched and answers false.
 template <class T> bool ReadField(const Json& object, const char* name, T& out) {
-    if (!object.is_object()) return false;
-    auto it = object.find(name);
-    if (it == object.end()) return false;
-    return ReadValue(*it, out);
+    const Json* it = FindField(object, name);
+    return it && ReadValue(*it, out);
 }
 
 // Reads a number field that must lie within [min, max]. A missing field answers false quietly; a
@@ -118,9 +140,8 @@ template <class T> bool ReadField(const Json& object, const char* name, T& out) 
 template <class T>
 bool ReadFieldInRange(const Json& object, const char* name, T& out, T min, T max, std::string_view source) {
     static_assert(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
-    if (!object.is_object()) return false;
-    auto it = object.find(name);
-    if (it == object.end()) return false;
+    const Json* it = FindField(object, name);
+    if (!it) return false;
     T read{};
     if (!ReadValue(*it, read) || read < min || read > max) {
         Log::Error("{}: field {} is {}, not a number from {} to {}; keeping {}", source, name, it->dump(), min,
