@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 void BMSConfig::ToDefault() {
@@ -34,18 +35,18 @@ void BMSConfig::CheckBMSConfit() {
 namespace {
 using nlohmann::json;
 
+// Any whole number an int holds is the operator's to set, however large; 1e300 or 99999999999 is not.
 void Int(const json& d, const char* name, int& out) {
     auto it = d.find(name);
     if (it == d.end()) return;
-    if (it->is_number_integer()) out = it->get<int>();
-    else if (it->is_number_float() && it->get<double>() == static_cast<int>(it->get<double>())) out = static_cast<int>(it->get<double>());
-    else engine::Log::Error("BMSConfig: {} is not a whole number, keeping {}", name, out);
+    if (!engine::ReadValue(*it, out))
+        engine::Log::Error("BMSConfig: {} is {}, not a whole number an int holds; keeping {}", name, it->dump(), out);
 }
 void Float(const json& d, const char* name, float& out) {
     auto it = d.find(name);
     if (it == d.end()) return;
-    if (it->is_number()) out = it->get<float>();
-    else engine::Log::Error("BMSConfig: {} is not a number, keeping {}", name, out);
+    if (!engine::ReadValue(*it, out))
+        engine::Log::Error("BMSConfig: {} is {}, not a finite number; keeping {}", name, it->dump(), out);
 }
 void Text(const json& d, const char* name, std::string& out) {
     auto it = d.find(name);
@@ -62,13 +63,14 @@ void Pairs(const json& d, const char* name, std::vector<AdPair>& out) {
         return;
     }
     for (const json& p : *it) {
-        if (!p.is_array() || p.size() < 2 || !p[0].is_number_integer() || !p[1].is_number_integer()) {
-            engine::Log::Error("BMSConfig: {} holds a pair that is not two whole numbers: {}", name, p.dump());
+        AdPair pair;
+        // A weight below 0 would take weight from the other pairs.
+        if (!engine::ReadValue(p, pair) || pair.size() < 2 || pair[1] < 0) {
+            engine::Log::Error("BMSConfig: {} holds a pair that is not a type and a weight of 0 or more in int "
+                               "range: {}",
+                               name, p.dump());
             continue;
         }
-        AdPair pair;
-        for (const json& v : p)
-            if (v.is_number_integer()) pair.push_back(v.get<int>());
         out.push_back(std::move(pair));
     }
 }
@@ -101,8 +103,8 @@ bool BMSConfig::ApplyData(const json& d) {
     Int(d, "Debug", Debug);
     if (auto it = d.find("Video1gateAD"); it != d.end()) {
         // The gate reads two entries; anything else keeps the built-in gate.
-        if (it->is_array() && it->size() >= 2 && (*it)[0].is_number_integer() && (*it)[1].is_number_integer())
-            Video1gateAD = {(*it)[0].get<int>(), (*it)[1].get<int>()};
+        std::vector<int> gate;
+        if (engine::ReadValue(*it, gate) && gate.size() >= 2) Video1gateAD = {gate[0], gate[1]};
         else engine::Log::Error("BMSConfig: Video1gateAD is not two whole numbers, keeping {}, {}", Video1gateAD[0], Video1gateAD[1]);
     }
     return true;

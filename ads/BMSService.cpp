@@ -1,5 +1,9 @@
 #include "ads/BMSService.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "ads/SDKManager.h"
@@ -9,6 +13,7 @@
 #include "data/UserDataService.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Http.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 
@@ -25,11 +30,12 @@ std::string BMSService::ConfigUrl(const std::string& host) {
 }
 
 bool BMSService::ParseResponse(const std::string& body, BMSConfig& out, std::string* error) {
-    auto j = nlohmann::json::parse(body, nullptr, false);
-    if (j.is_discarded()) {
+    auto parsed = engine::ParseJson(body, "the advertising configuration answer");
+    if (!parsed) {
         *error = "the answer is not JSON";
         return false;
     }
+    const engine::Json& j = *parsed;
     if (!j.is_object() || !j.contains("data")) {
         *error = "the answer has no \"data\" field";
         return false;
@@ -139,12 +145,18 @@ void BMSService::ShowWeightsADSType(const std::vector<AdPair>& values) {
     if (values.size() == 1) {
         chosen = &values[0];
     } else {
-        int total = 0;
-        for (auto& p : values) total += p.size() > 1 ? p[1] : 0;
-        int r = engine::Random::Range(0, total);  // 0 .. total - 1
-        int running = 0;
+        // Each weight fits an int, their sum may not: it is added in 64 bits, and a sum beyond the
+        // int range is drawn on the same scale halved until it fits.
+        auto weight = [](const AdPair& p) -> std::int64_t { return p.size() > 1 ? std::max(p[1], 0) : 0; };
+        std::int64_t total = 0;
+        for (auto& p : values) total += weight(p);
+        int shift = 0;
+        while ((total >> shift) > std::numeric_limits<int>::max()) ++shift;
+        std::int64_t r = static_cast<std::int64_t>(engine::Random::Range(0, static_cast<int>(total >> shift)))
+                         << shift;  // 0 .. total - 1
+        std::int64_t running = 0;
         for (auto& p : values) {
-            running += p.size() > 1 ? p[1] : 0;
+            running += weight(p);
             if (running >= r) {
                 chosen = &p;
                 break;

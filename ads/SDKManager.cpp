@@ -4,7 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameSettings.h"
+#include "core/ProgressLog.h"
 #include "engine/core/GameObject.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 BW_REGISTER_COMPONENT(SDKManager);
@@ -12,12 +14,12 @@ BW_REGISTER_COMPONENT(SDKManager);
 SDKManager* SDKManager::ins = nullptr;
 
 namespace {
-constexpr const char* kPlatformTag = "[OrvaneSdk]";
+constexpr std::string_view kPlatformTag = ProgressLog::kPlatformTag;
 }
 
 void SDKManager::Deserialize(const nlohmann::json& j) {
     Component::Deserialize(j);
-    logGAEvent = j.value("logGAEvent", logGAEvent);
+    engine::ReadField(j, "logGAEvent", logGAEvent);
 }
 
 void SDKManager::OnDestroy() {
@@ -118,11 +120,11 @@ bool SDKManager::ReceiveMessage(const std::string& method, const std::string&) {
 }
 
 void SDKManager::GAEvent(const std::string& eventName) {
-    if (logGAEvent) engine::Log::Error("GA埋点: " + eventName);
+    if (logGAEvent) engine::Log::Error(fmt::format("{}{}", ProgressLog::kAnalyticsPrefix, eventName));
 }
 
 void SDKManager::GAEvent(const std::string& eventName, float value) {
-    if (logGAEvent) engine::Log::Error(fmt::format("GA埋点: {} 参数: {}", eventName, value));
+    if (logGAEvent) engine::Log::Error(fmt::format("{}{} 参数: {}", ProgressLog::kAnalyticsPrefix, eventName, value));
 }
 
 std::string SDKManager::GetGAIntString(int value) {

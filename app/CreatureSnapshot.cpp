@@ -7,6 +7,7 @@
 //   tapworld X Y              a click of the left mouse button at the world point (X, Y), wherever the
 //                            camera is: down this frame, up the next
 //   tapnear DX DY             the same at the player's position plus (DX, DY)
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/util/Log.h"
+#include "engine/util/TextParse.h"
+#include "world/MapData.h"
 #include "world/MapManager.h"
 #include "world/PoolManager.h"
 
@@ -106,12 +109,10 @@ bool PublishEvent(const std::vector<std::string>& args) {
             return true;
         }
     if (args[0] == "PlayerMove" && args.size() == 3) {
-        try {
-            bus.Publish<eGlobalEvent::PlayerMove>(engine::Vec2{std::stof(args[1]), std::stof(args[2])});
-            return true;
-        } catch (...) {
-            return false;
-        }
+        engine::Vec2 move;
+        if (!engine::ParseFloat(args[1], move.x) || !engine::ParseFloat(args[2], move.y)) return false;
+        bus.Publish<eGlobalEvent::PlayerMove>(move);
+        return true;
     }
     if (args[0] == "PlayerInputContent") {
         std::string text;
@@ -123,6 +124,14 @@ bool PublishEvent(const std::vector<std::string>& args) {
     return false;
 }
 
+// Things a script puts into the world stay within the reach of a saved world.
+bool InsideWorld(engine::Vec3 at) {
+    if (std::fabs(at.x) <= MapData::kWorldLimit && std::fabs(at.y) <= MapData::kWorldLimit) return true;
+    engine::Log::Error("script: {}, {} lies outside the world (within {} units of the origin)", at.x, at.y,
+                       MapData::kWorldLimit);
+    return false;
+}
+
 bool SpawnCreature(const std::vector<std::string>& args) {
     if (args.size() != 3) return false;
     auto kind = PoolTypeFromName(args[0]);
@@ -131,15 +140,14 @@ bool SpawnCreature(const std::vector<std::string>& args) {
     Player* player = ThePlayer();
     if (!kind || !map || !pools || !player) return false;
     float dx = 0, dy = 0;
-    try {
-        dx = std::stof(args[1]);
-        dy = std::stof(args[2]);
-    } catch (...) {
+    if (!engine::ParseFloat(args[1], dx) || !engine::ParseFloat(args[2], dy)) {
+        engine::Log::Error("spawn: {} {} is not a finite offset", args[1], args[2]);
         return false;
     }
     bool monster = *kind == ePoolType::Enemey_0 || *kind == ePoolType::Enemey_1 || *kind == ePoolType::Enemey_2;
     if (!monster && *kind != ePoolType::Neutral_0) return false;
     engine::Vec3 at = player->gameObject()->position() + engine::Vec3{dx, dy, 0};
+    if (!InsideWorld(at)) return false;
     engine::GameObject* obj = pools->Get(*kind, monster ? map->monsterRoot : map->neutralRoot, at);
     auto* creature = obj ? obj->GetComponent<OrganismBase>() : nullptr;
     if (!creature) return false;
@@ -152,14 +160,15 @@ bool DropPickup(const std::vector<std::string>& args) {
     auto* l = GameLanuncher::Ins();
     auto* items = l && l->allProgramLoadDone ? l->GetService<ItemService>() : nullptr;
     if (args.size() != 3 || !player || !items) return false;
-    try {
-        const ItemConfig* config = items->GetItemConfig(std::stoi(args[0]));
-        if (!config) return false;
-        engine::Vec3 at = player->gameObject()->position() + engine::Vec3{std::stof(args[1]), std::stof(args[2]), 0};
-        return items->SpawnPickup(*config, at) != nullptr;
-    } catch (...) {
+    int id = 0;
+    float dx = 0, dy = 0;
+    if (!engine::ParseInt(args[0], id) || !engine::ParseFloat(args[1], dx) || !engine::ParseFloat(args[2], dy))
         return false;
-    }
+    const ItemConfig* config = items->GetItemConfig(id);
+    if (!config) return false;
+    engine::Vec3 at = player->gameObject()->position() + engine::Vec3{dx, dy, 0};
+    if (!InsideWorld(at)) return false;
+    return items->SpawnPickup(*config, at) != nullptr;
 }
 
 bool Tap(const std::vector<std::string>& args, bool nearPlayer) {
@@ -167,11 +176,7 @@ bool Tap(const std::vector<std::string>& args, bool nearPlayer) {
     engine::Input* input = engine::Input::Current();
     if (args.size() != 2 || !camera || !input) return false;
     engine::Vec2 world;
-    try {
-        world = {std::stof(args[0]), std::stof(args[1])};
-    } catch (...) {
-        return false;
-    }
+    if (!engine::ParseFloat(args[0], world.x) || !engine::ParseFloat(args[1], world.y)) return false;
     if (nearPlayer) {
         Player* player = ThePlayer();
         if (!player) return false;

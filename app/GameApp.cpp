@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/input/InputScript.h"
 #include "engine/util/DataDir.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "platform/AdServiceStandIn.h"
 #include "platform/HeadlessRunner.h"
@@ -39,9 +40,9 @@ void GameApp::LoadSettings() {
         std::ifstream in(file);
         std::stringstream ss;
         ss << in.rdbuf();
-        auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-        if (j.is_discarded()) engine::Log::Error("settings file {} is not valid JSON; using defaults", file.string());
-        else s.Apply(j);
+        auto j = engine::ParseJson(ss.str(), "settings file " + file.string());
+        if (!j) engine::Log::Error("settings file {} is not valid JSON; using defaults", file.string());
+        else s.Apply(*j);
     } else if (!options_.settingsFile.empty()) {
         engine::Log::Warn("settings file {} not found; using defaults", file.string());
     }

@@ -8,6 +8,8 @@
 //   drag WINDOW/FROM WINDOW/TO
 //                          a finger down on FROM, moved onto TO on the next frame, lifted there on
 //                          the frame after (the backpack's drag and drop)
+// A control pressed or dragged that a finger at its centre would not hit (covered, or not where it is
+// drawn) fails the command and so the run.
 // Commands that follow these in the script run in the same frame; add "wait frames 1" after a
 // press, "wait frames 3" after a drag, when the next command must see their result.
 #include <deque>
@@ -126,18 +128,24 @@ bool ControlCentre(const std::string& path, engine::Vec2& at, engine::GameObject
     return true;
 }
 
+// The centre of a control that a finger there would hit: the control itself or something inside it
+// is the topmost element under that point. Anything else fails the command, as a finger would miss.
+bool HitCentre(const char* command, const std::string& path, engine::Vec2& at) {
+    engine::GameObject* target = nullptr;
+    if (!ControlCentre(path, at, &target)) return false;
+    auto* ui = engine::UiModule::Get();
+    engine::GameObject* hit = ui ? ui->events().RaycastTopmost(at) : nullptr;
+    if (hit == target || (hit && hit->IsChildOf(target))) return true;
+    engine::Log::Error("{} {}: a finger at its centre ({:.0f}, {:.0f}) would hit {}", command, path, at.x, at.y,
+                       hit ? "'" + hit->name() + "'" : std::string("nothing"));
+    return false;
+}
+
 bool Press(const std::vector<std::string>& args) {
     if (args.size() != 1 || !engine::Engine::Exists()) return false;
     engine::Vec2 at;
-    engine::GameObject* target = nullptr;
-    if (!ControlCentre(args[0], at, &target)) return false;
+    if (!HitCentre("press", args[0], at)) return false;
     engine::Engine& e = engine::Engine::Get();
-    if (auto* ui = engine::UiModule::Get()) {
-        engine::GameObject* hit = ui->events().RaycastTopmost(at);
-        if (hit != target && !(hit && hit->IsChildOf(target)))
-            engine::Log::Error("press {}: covered by '{}'", args[0],
-                               hit ? hit->name() : std::string("nothing"));
-    }
     ScriptedFingers& fingers = ScriptedFingers::Of(e);
     int id = fingers.FreeFinger(e.input);
     e.input.FeedTouch(id, engine::TouchPhase::Began, at);
@@ -148,7 +156,8 @@ bool Press(const std::vector<std::string>& args) {
 bool Drag(const std::vector<std::string>& args) {
     if (args.size() != 2 || !engine::Engine::Exists()) return false;
     engine::Vec2 from, to;
-    if (!ControlCentre(args[0], from) || !ControlCentre(args[1], to)) return false;
+    // The drop lands on whatever is under TO (the backpack's copy of the hotbar covers the HUD's).
+    if (!HitCentre("drag", args[0], from) || !ControlCentre(args[1], to)) return false;
     engine::Engine& e = engine::Engine::Get();
     ScriptedFingers& fingers = ScriptedFingers::Of(e);
     int id = fingers.FreeFinger(e.input);

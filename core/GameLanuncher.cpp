@@ -5,10 +5,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameSettings.h"
+#include "core/ProgressLog.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
+#include "engine/util/Json.h"
 
 BW_REGISTER_COMPONENT(GameLanuncher);
 
@@ -27,15 +29,15 @@ const LauncherComposition& GameLanuncher::Composition() { return ComposedParts()
 
 void GameLanuncher::Deserialize(const nlohmann::json& j) {
     Component::Deserialize(j);
-    language = static_cast<Language>(j.value("language", static_cast<int>(language)));
-    sdkManagerPath_ = j.value("sDKManager", sdkManagerPath_);
-    loadingMenuPath_ = j.value("loadingMenu", loadingMenuPath_);
-    cameraPath_ = j.value("mainCamera", cameraPath_);
+    if (int lang = static_cast<int>(language); engine::ReadField(j, "language", lang)) language = static_cast<Language>(lang);
+    engine::ReadField(j, "sDKManager", sdkManagerPath_);
+    engine::ReadField(j, "loadingMenu", loadingMenuPath_);
+    engine::ReadField(j, "mainCamera", cameraPath_);
 }
 
 void GameLanuncher::Awake() {
     ins = this;
-    engine::Log::Error("该版本为纯净安卓");
+    engine::Log::Error(ProgressLog::kPureBuild);
     engine::Engine::Get().time.targetFrameRate = 60;
     // The text language is a player setting; the scene value is the fallback.
     if (GameSettings::Get().language) language = *GameSettings::Get().language;
@@ -111,7 +113,7 @@ void GameLanuncher::CheckAsyncLoad() {
     int done = serviceAsyncLoadDoneCount + managerAsyncLoadDoneCount;
     baseLoadingProgress = total > 0 ? static_cast<float>(done) / static_cast<float>(total) : 1.0f;
     if (done >= total) {
-        engine::Log::Error("所有服务/管理器的异步加载完成");
+        engine::Log::Error(ProgressLog::kStartUpComplete);
         if (completion_) completion_();
         allProgramLoadDone = true;
         asyncLoadedStream->OnNext(true);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 GameSettings& GameSettings::Get() {
@@ -26,15 +27,15 @@ std::optional<AdStandInMode> ParseAdStandInMode(const std::string& s) {
 }
 
 namespace {
+constexpr std::string_view kSource = "settings";
+
 template <class T>
 void Read(const nlohmann::json& j, const char* name, T& out) {
     auto it = j.find(name);
     if (it == j.end()) return;
-    try {
-        out = it->get<T>();
-    } catch (const std::exception&) {
-        engine::Log::Error("settings: field {} has the wrong type, keeping {}", name, nlohmann::json(out).dump());
-    }
+    if (!engine::ReadValue(*it, out))
+        engine::Log::Error("settings: field {} has the wrong type or is out of range, keeping {}", name,
+                           nlohmann::json(out).dump());
 }
 }  // namespace
 
@@ -50,8 +51,8 @@ void GameSettings::Apply(const nlohmann::json& j) {
     }
     Read(j, "configHost", configHost);
     Read(j, "productCode", productCode);
-    Read(j, "configConnectTimeoutMs", configConnectTimeoutMs);
-    Read(j, "configTotalTimeoutMs", configTotalTimeoutMs);
+    engine::ReadFieldInRange(j, "configConnectTimeoutMs", configConnectTimeoutMs, 0, 600000, kSource);
+    engine::ReadFieldInRange(j, "configTotalTimeoutMs", configTotalTimeoutMs, 0, 600000, kSource);
     Read(j, "cipherKey", cipherKey);
     Read(j, "imagePlacementId", imagePlacementId);
     if (auto it = j.find("adMode"); it != j.end()) {
@@ -59,12 +60,12 @@ void GameSettings::Apply(const nlohmann::json& j) {
         if (m) adMode = *m;
         else engine::Log::Error("settings: unknown adMode {}", it->dump());
     }
-    Read(j, "adWindowSeconds", adWindowSeconds);
+    engine::ReadFieldInRange(j, "adWindowSeconds", adWindowSeconds, 0.0f, 3600.0f, kSource);
     Read(j, "logGAEvent", logGAEvent);
     Read(j, "tutorial", tutorial);
     Read(j, "debugKeys", debugKeys);
-    Read(j, "windowWidth", windowWidth);
-    Read(j, "windowHeight", windowHeight);
+    engine::ReadFieldInRange(j, "windowWidth", windowWidth, kMinWindowSide, kMaxWindowSide, kSource);
+    engine::ReadFieldInRange(j, "windowHeight", windowHeight, kMinWindowSide, kMaxWindowSide, kSource);
     Read(j, "fullscreen", fullscreen);
     Read(j, "fontEnglish", fontEnglish);
     Read(j, "fontChinese", fontChinese);

@@ -31,6 +31,9 @@ struct GameSettings {
     // Offer the tutorial to a new player (new records start with it finished).
     bool tutorial = false;
     // Window.
+    // Window sides outside this range are refused as a setting (no display is that small or large).
+    static constexpr int kMinWindowSide = 64;
+    static constexpr int kMaxWindowSide = 16384;
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;

@@ -65,7 +65,7 @@ void OrganismBase::Deserialize(const nlohmann::json& fields) {
         engine::Log::Error("{}: randomIdleMaxDurction {} is below 1; using 1", owner, randomIdleMaxDurction);
         randomIdleMaxDurction = 1;
     }
-    if (auto it = fields.find("dropItems"); it != fields.end()) {
+    if (const auto* it = engine::FindField(fields, "dropItems"); it) {
         if (!it->is_array()) {
             engine::Log::Error("{}: dropItems is not a list", owner);
         } else {

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Animator.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 BW_REGISTER_COMPONENT(PartAnimator);
@@ -52,7 +53,7 @@ bool ReadKeys(const nlohmann::json& list, std::vector<std::pair<float, V>>& out,
 
 void PartAnimator::Deserialize(const nlohmann::json& fields) {
     Component::Deserialize(fields);
-    if (auto it = fields.find("states"); it != fields.end()) pending_ = std::make_shared<nlohmann::json>(*it);
+    if (const auto* it = engine::FindField(fields, "states"); it) pending_ = std::make_shared<nlohmann::json>(*it);
 }
 
 void PartAnimator::Awake() {

@@ -61,14 +61,14 @@ void UserDataService::ReadStoredRecord() {
         return;
     }
     std::string text = store.GetString(PlayerPrefUserDataKey);
-    auto json = engine::Json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        KeepUnreadable(text, json.is_discarded() ? "not valid JSON" : "not a JSON object");
+    auto json = engine::ParseJson(text, "the stored player record");
+    if (!json || !json->is_object()) {
+        KeepUnreadable(text, !json ? "not valid JSON" : "not a JSON object");
         *userData = UserData();
         return;
     }
     std::vector<std::string> rejected;
-    *userData = UserData::FromJson(json, &rejected);
+    *userData = UserData::FromJson(*json, &rejected);
     if (!rejected.empty()) {
         std::string names;
         for (const std::string& name : rejected) names += (names.empty() ? "" : ", ") + name;

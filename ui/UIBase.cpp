@@ -12,7 +12,7 @@
 
 void UIBase::Deserialize(const nlohmann::json& j) {
     Component::Deserialize(j);
-    if (auto it = j.find("uIType"); it != j.end()) {
+    if (const auto* it = engine::FindField(j, "uIType"); it) {
         if (auto t = UITypeFromJson(*it)) uIType = *t;
         else engine::Log::Error("{}: uIType {} is not a window layer", ClassName(), it->dump());
     }

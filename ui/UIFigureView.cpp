@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/util/Json.h"
 
 BW_REGISTER_COMPONENT(UIFigureView);
 
@@ -45,7 +46,7 @@ void PoseUnder(const engine::GameObject& o, const engine::GameObject* top, Piece
 
 void UIFigureView::Deserialize(const nlohmann::json& j) {
     Graphic::Deserialize(j);
-    if (!j.contains("raycastTarget")) raycastTarget = false;
+    if (!engine::FindField(j, "raycastTarget")) raycastTarget = false;
 }
 
 void UIFigureView::Draw(engine::UiDrawContext& ctx, const engine::UiFrame& frame) {

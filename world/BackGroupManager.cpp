@@ -1,6 +1,8 @@
 #include "world/BackGroupManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldRenderPass.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "world/MapService.h"
@@ -49,11 +52,13 @@ engine::SpriteRenderer* DrawerOf(engine::GameObject* o) {
 
 void BackGroupManager::Deserialize(const nlohmann::json& j) {
     ManagerBase::Deserialize(j);
-    oneDayTotalTime = j.value("oneDayTotalTime", oneDayTotalTime);
-    backGroupDown = j.value("backGroupDown", backGroupDown);
-    followSmooth = j.value("followSmooth", followSmooth);
-    planetMoveEase = EaseFromName(j.value("planetMoveEase", std::string()), planetMoveEase);
-    dayMoveEase = EaseFromName(j.value("dayMoveEase", std::string()), dayMoveEase);
+    engine::ReadField(j, "oneDayTotalTime", oneDayTotalTime);
+    engine::ReadField(j, "backGroupDown", backGroupDown);
+    engine::ReadField(j, "followSmooth", followSmooth);
+    std::string ease;
+    if (engine::ReadField(j, "planetMoveEase", ease)) planetMoveEase = EaseFromName(ease, planetMoveEase);
+    ease.clear();
+    if (engine::ReadField(j, "dayMoveEase", ease)) dayMoveEase = EaseFromName(ease, dayMoveEase);
 }
 
 void BackGroupManager::Init() {
@@ -117,7 +122,14 @@ void BackGroupManager::OnGameStateChange(eGameState s) {
     int day = 1;
     float time = 0;
     if (mapService && mapService->GetSavedClock(day, time)) {
-        worldDay = day;
+        // A saved clock beyond the day is not one the game wrote; the time of day it gives is kept.
+        if (!std::isfinite(time) || time < 0 || (oneDayTotalTime > 0 && time >= oneDayTotalTime)) {
+            float within = std::isfinite(time) && oneDayTotalTime > 0 ? std::fmod(std::fabs(time), oneDayTotalTime) : 0;
+            engine::Log::Error("BackGroupManager: the saved clock {} is not within a day of {} s; {} is used", time,
+                               oneDayTotalTime, within);
+            time = within;
+        }
+        worldDay = std::max(day, 1);
         worldTime = time;
         FixPlanetMove();
         FixDayMove();
@@ -234,9 +246,11 @@ void BackGroupManager::ReSetBackGroup() {
 void BackGroupManager::OnUpdate() {
     if (!gameService || !gameService->isSandBox) return;  // in level mode the clock stands still
     worldTime += engine::Engine::Get().time.deltaTime;
-    while (oneDayTotalTime > 0 && worldTime >= oneDayTotalTime) {
-        worldTime -= oneDayTotalTime;
-        worldDay += 1;
+    // One subtraction per passed day; a frame never spans more than one, and the saved clock is
+    // brought within a day when it is applied, so this cannot spin on a float that stops changing.
+    if (oneDayTotalTime > 0 && worldTime >= oneDayTotalTime) {
+        worldTime = std::fmod(worldTime, oneDayTotalTime);
+        if (worldDay < std::numeric_limits<int32_t>::max()) worldDay += 1;
     }
     hourclock_24 = Hour();
     bool sunShown = hourclock_24 > 6 && hourclock_24 < 18;

@@ -8,8 +8,8 @@
 
 void LayerMask::Read(const nlohmann::json& fields, const char* key, uint32_t& mask,
                      const std::string& owner) {
-    auto it = fields.find(key);
-    if (it == fields.end()) return;
+    const auto* it = engine::FindField(fields, key);
+    if (!it) return;
     if (uint32_t number = 0; engine::ReadValue(*it, number)) {
         mask = number;
         return;

@@ -1,6 +1,10 @@
 #include "world/MapData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/util/Log.h"
 
 namespace {
 
@@ -23,14 +27,32 @@ bool ReadVec(const engine::Json& j, engine::Vec3& out) {
     return true;
 }
 
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// An entry that cannot be read stays in the list as NaN, so the creature or block it belongs to
+// can be left out by its index without shifting the parallel lists.
 bool ReadVecList(const engine::Json& j, std::vector<engine::Vec3>& out) {
     if (!j.is_array()) return false;
     std::vector<engine::Vec3> list;
     list.reserve(j.size());
     for (const engine::Json& e : j) {
         engine::Vec3 v;
-        if (!ReadVec(e, v)) return false;
+        if (!ReadVec(e, v)) v = {kNaN, kNaN, kNaN};
         list.push_back(v);
+    }
+    out = std::move(list);
+    return true;
+}
+
+// Numbers that cannot be read stay NaN for the same reason.
+template <class T> bool ReadList(const engine::Json& j, std::vector<T>& out, T unreadable) {
+    if (!j.is_array()) return false;
+    std::vector<T> list;
+    list.reserve(j.size());
+    for (const engine::Json& e : j) {
+        T v{};
+        if (!engine::ReadValue(e, v)) v = unreadable;
+        list.push_back(std::move(v));
     }
     out = std::move(list);
     return true;
@@ -58,11 +80,12 @@ std::string MapData::ToText() const {
 
 std::optional<MapData> MapData::FromText(std::string_view text, std::vector<std::string>* rejected,
                                          std::string* error) {
-    engine::Json j = engine::Json::parse(text.begin(), text.end(), nullptr, false);
-    if (j.is_discarded()) {
+    auto parsed = engine::ParseJson(text, "the saved world");
+    if (!parsed) {
         if (error) *error = "not valid JSON";
         return std::nullopt;
     }
+    const engine::Json& j = *parsed;
     if (!j.is_object()) {
         if (error) *error = "not a JSON object";
         return std::nullopt;
@@ -74,20 +97,49 @@ std::optional<MapData> MapData::FromText(std::string_view text, std::vector<std:
     auto field = [&](const char* name, auto& out) {
         if (!engine::ReadField(j, name, out)) note(name);
     };
-    field("sandBoxTime", d.sandBoxTime);
-    field("sandBoxDay", d.sandBoxDay);
+    // The clock's upper end is the day length, which the sky knows and applies.
+    if (!engine::ReadField(j, "sandBoxTime", d.sandBoxTime)) {
+        note("sandBoxTime");
+    } else if (d.sandBoxTime < 0) {
+        engine::Log::Error("MapData: sandBoxTime {} is below 0; the day starts at 0", d.sandBoxTime);
+        d.sandBoxTime = 0;
+        note("sandBoxTime");
+    }
+    if (engine::ReadField(j, "sandBoxDay", d.sandBoxDay)) {
+        if (d.sandBoxDay < 1) {
+            engine::Log::Error("MapData: sandBoxDay {} is not a day number; day 1 is used", d.sandBoxDay);
+            d.sandBoxDay = 1;
+            note("sandBoxDay");
+        }
+    } else {
+        note("sandBoxDay");
+    }
     auto vec = [&](const char* name, engine::Vec3& out) {
-        if (!j.contains(name) || !ReadVec(j[name], out)) note(name);
+        if (j.contains(name) && ReadVec(j[name], out)) return;
+        if (j.contains(name)) engine::Log::Error("MapData: {} is not a position: {}", name, j[name].dump());
+        note(name);
     };
     vec("playerPosition", d.playerPosition);
     vec("playerRebirthPoint", d.playerRebirthPoint);
     if (!j.contains("monsterPositions") || !ReadVecList(j["monsterPositions"], d.monsterPositions))
         note("monsterPositions");
     field("monsterTypes", d.monsterTypes);
-    field("monsterHP", d.monsterHP);
+    if (!j.contains("monsterHP") || !ReadList(j["monsterHP"], d.monsterHP, kNaN)) note("monsterHP");
     if (!j.contains("blockPositions") || !ReadVecList(j["blockPositions"], d.blockPositions))
         note("blockPositions");
     field("blockIDs", d.blockIDs);
+    auto inWorld = [](engine::Vec3 p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::fabs(p.x) <= kWorldLimit &&
+               std::fabs(p.y) <= kWorldLimit && std::fabs(p.z) <= kWorldLimit;
+    };
+    auto placeInWorld = [&](const char* name, engine::Vec3& p) {
+        if (inWorld(p)) return;
+        engine::Log::Error("MapData: {} lies outside the world; the new-world value is used", name);
+        p = {};
+        note(name);
+    };
+    placeInWorld("playerPosition", d.playerPosition);
+    placeInWorld("playerRebirthPoint", d.playerRebirthPoint);
 
     size_t creatures = std::min({d.monsterPositions.size(), d.monsterTypes.size(), d.monsterHP.size()});
     if (creatures != d.monsterPositions.size() || creatures != d.monsterTypes.size() ||
@@ -103,5 +155,37 @@ std::optional<MapData> MapData::FromText(std::string_view text, std::vector<std:
         d.blockPositions.resize(blocks);
         d.blockIDs.resize(blocks);
     }
+    // A creature or block that carries an unreadable or out-of-world number is left out alone.
+    size_t kept = 0;
+    for (size_t i = 0; i < d.monsterPositions.size(); ++i) {
+        if (!inWorld(d.monsterPositions[i]) || !std::isfinite(d.monsterHP[i])) {
+            engine::Log::Error("MapData: creature {} ({}) lies outside the world or has no hit points; left out", i,
+                               d.monsterTypes[i]);
+            note("monsterPositions");
+            continue;
+        }
+        if (kept != i) {
+            d.monsterPositions[kept] = d.monsterPositions[i];
+            d.monsterTypes[kept] = std::move(d.monsterTypes[i]);
+            d.monsterHP[kept] = d.monsterHP[i];
+        }
+        ++kept;
+    }
+    d.monsterPositions.resize(kept);
+    d.monsterTypes.resize(kept);
+    d.monsterHP.resize(kept);
+    kept = 0;
+    for (size_t i = 0; i < d.blockPositions.size(); ++i) {
+        if (!inWorld(d.blockPositions[i])) {
+            engine::Log::Error("MapData: block {} (item {}) lies outside the world; left out", i, d.blockIDs[i]);
+            note("blockPositions");
+            continue;
+        }
+        d.blockPositions[kept] = d.blockPositions[i];
+        d.blockIDs[kept] = d.blockIDs[i];
+        ++kept;
+    }
+    d.blockPositions.resize(kept);
+    d.blockIDs.resize(kept);
     return d;
 }

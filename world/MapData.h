@@ -10,6 +10,10 @@
 #include "engine/util/Json.h"
 
 struct MapData {
+    // Saved positions lie within this many units of the origin: far beyond any sandbox we generate
+    // (80 columns, 40 rows deep) and well inside what the physics can hold.
+    static constexpr float kWorldLimit = 1000;
+
     float sandBoxTime = 0;
     int32_t sandBoxDay = 0;
     engine::Vec3 playerPosition{};
@@ -28,7 +32,9 @@ struct MapData {
 
     // Reads a stored record. The root must be an object, else none. A field that is missing or of the
     // wrong type keeps the new-record value and is named in *rejected; parallel lists of different
-    // lengths are cut to the shortest, which is named there too.
+    // lengths are cut to the shortest, which is named there too. A creature or block whose position
+    // is not finite or lies outside kWorldLimit (or a creature without finite hit points) is left
+    // out and named; the clock is finite and not negative, the day number at least 1.
     static std::optional<MapData> FromText(std::string_view text, std::vector<std::string>* rejected,
                                            std::string* error);
 };

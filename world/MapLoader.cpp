@@ -65,7 +65,7 @@ std::optional<float> ParseFloat(const std::string& s) {
     size_t used = 0;
     try {
         float v = std::stof(s, &used);
-        if (used != s.size()) return std::nullopt;
+        if (used != s.size() || !std::isfinite(v)) return std::nullopt;
         return v;
     } catch (...) {
         return std::nullopt;

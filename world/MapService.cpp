@@ -67,9 +67,9 @@ void MapService::Init() {
     ownUserData_ = std::make_unique<UserData>();
     engine::KeyValueStore& store = engine::PlayerPrefs::Store();
     if (store.Has(UserDataService::PlayerPrefUserDataKey)) {
-        auto json =
-            engine::Json::parse(store.GetString(UserDataService::PlayerPrefUserDataKey), nullptr, false);
-        if (!json.is_discarded() && json.is_object()) *ownUserData_ = UserData::FromJson(json);
+        auto json = engine::ParseJson(store.GetString(UserDataService::PlayerPrefUserDataKey),
+                                      "the stored player record");
+        if (json && json->is_object()) *ownUserData_ = UserData::FromJson(*json);
     }
     if (ownUserData_->level > kMapCount) ownUserData_->level = kMapCount + 1;
     if (ownUserData_->level < 1) ownUserData_->level = 1;  // the record's service mends it the same way

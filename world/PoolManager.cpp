@@ -34,7 +34,7 @@ std::shared_ptr<PoolObject> ReadPoolSettings(const engine::ObjectTemplate& t) {
 
 void PoolManager::Deserialize(const nlohmann::json& fields) {
     ManagerBase::Deserialize(fields);
-    if (auto it = fields.find("placementPosition"); it != fields.end()) {
+    if (const auto* it = engine::FindField(fields, "placementPosition"); it) {
         std::vector<float> p;
         if (engine::ReadValue(*it, p) && p.size() >= 2) placementPosition = {p[0], p[1], p.size() > 2 ? p[2] : 0.0f};
         else Log::Error("PoolManager: placementPosition is not a list of two or three numbers");

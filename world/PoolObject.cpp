@@ -9,7 +9,7 @@ BW_REGISTER_COMPONENT(PoolObject);
 
 void PoolObject::Deserialize(const nlohmann::json& fields) {
     Component::Deserialize(fields);
-    if (auto it = fields.find("poolType"); it != fields.end()) {
+    if (const auto* it = engine::FindField(fields, "poolType"); it) {
         std::optional<ePoolType> kind;
         if (it->is_string()) kind = PoolTypeFromName(it->get<std::string>());
         else if (int32_t n = -1; engine::ReadValue(*it, n) && n >= 0 && n < kPoolTypeCount) kind = static_cast<ePoolType>(n);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -134,12 +135,12 @@ std::shared_ptr<const nlohmann::json> Assets::LoadDataNow(const std::string& key
         Fail(key, err);
         return nullptr;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
+    auto j = ParseJson(*text, "data asset " + key);
+    if (!j) {
         Fail(key, "not valid JSON");
         return nullptr;
     }
-    auto ptr = std::make_shared<const nlohmann::json>(std::move(j));
+    auto ptr = std::make_shared<const nlohmann::json>(std::move(*j));
     data_[key] = ptr;
     return ptr;
 }
@@ -162,12 +163,12 @@ std::shared_ptr<const ObjectTemplate> Assets::LoadTemplateNow(const std::string&
         templates_[key] = read;
         return read;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded()) {
+    auto j = ParseJson(*text, "template " + key);
+    if (!j) {
         Fail(key, "not valid JSON");
         return nullptr;
     }
-    auto t = ObjectTemplate::Parse(key, std::move(j), &err);
+    auto t = ObjectTemplate::Parse(key, std::move(*j), &err);
     if (!t) {
         Fail(key, err);
         return nullptr;

@@ -3,6 +3,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -54,6 +55,16 @@ struct TemplateBuilder {
     }
 }
 
+    // A field the component never looks at is a mistake of the template (a misspelt name would keep
+    // the default in force without a word): each is an error naming the template and the field.
+    static void ApplyFields(Component& comp, const json& fields, const std::string& key, const std::string& type) {
+        FieldAudit audit(fields);
+        FieldAudit::Note(fields, "type");
+        comp.Deserialize(fields);
+        for (const std::string& name : audit.Unread())
+            Log::Error("template {}: component {} has no field '{}'", key, type, name);
+    }
+
     static void AddComponents(const json& list, GameObject& obj, const std::string& key, bool overrideExisting) {
     if (!list.is_array()) return;
     for (const json& c : list) {
@@ -67,7 +78,7 @@ struct TemplateBuilder {
             for (auto& comp : obj.components())
                 if (comp->TypeName() == type) existing = comp.get();
             if (existing) {
-                existing->Deserialize(c);
+                ApplyFields(*existing, c, key, type);
                 continue;
             }
         }
@@ -76,7 +87,7 @@ struct TemplateBuilder {
             Log::Error("模板 {} 使用了未注册的组件类型: {}", key, type);
             continue;
         }
-        comp->Deserialize(c);
+        ApplyFields(*comp, c, key, type);
         obj.AddComponentShared(std::move(comp));
     }
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Scene.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -32,7 +33,7 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::Deserialize(const nlohmann::json& fields) {
-    if (auto it = fields.find("enabled"); it != fields.end() && it->is_boolean()) enabled_ = it->get<bool>();
+    if (const auto* it = FindField(fields, "enabled"); it && it->is_boolean()) enabled_ = it->get<bool>();
 }
 
 bool Component::ReceiveMessage(const std::string&, const std::string&) { return false; }

@@ -38,7 +38,7 @@ void BoxCollider2D::SetSize(Vec2 s) {
 
 void BoxCollider2D::Deserialize(const nlohmann::json& j) {
     Collider2D::Deserialize(j);
-    if (auto it = j.find("size"); it != j.end()) {
+    if (const auto* it = FindField(j, "size"); it) {
         std::vector<float> v;
         if (ReadValue(*it, v) && v.size() >= 2)
             size_ = {v[0], v[1]};

@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 void ReadVec2(const nlohmann::json& j, const char* name, Vec2& out) {
-    auto it = j.find(name);
-    if (it == j.end()) return;
+    const auto* it = FindField(j, name);
+    if (!it) return;
     std::vector<float> v;
     if (!ReadValue(*it, v) || v.size() < 2) {
         Log::Error("collider field {} must be a list of two numbers", name);

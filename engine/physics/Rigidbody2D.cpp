@@ -59,7 +59,7 @@ void Rigidbody2D::Deserialize(const nlohmann::json& j) {
     ReadField(j, "freezeRotation", freezeRotation_);
     ReadField(j, "simulated", simulated_);
     ReadField(j, "sleepingAllowed", sleepingAllowed_);
-    if (auto it = j.find("velocity"); it != j.end()) {
+    if (const auto* it = FindField(j, "velocity"); it) {
         std::vector<float> v;
         if (ReadValue(*it, v) && v.size() >= 2)
             velocity_ = {v[0], v[1]};

@@ -18,7 +18,7 @@ void Animator::Deserialize(const nlohmann::json& j) {
     ReadField(j, "default", defaultState);
     ReadField(j, "speed", speed);
     ReadField(j, "parameter", parameter);
-    if (auto it = j.find("states"); it != j.end()) {
+    if (const auto* it = FindField(j, "states"); it) {
         if (!it->is_object()) {
             Log::Error("Animator: \"states\" must be an object of state name to state");
         } else {
@@ -42,7 +42,7 @@ void Animator::Deserialize(const nlohmann::json& j) {
             }
         }
     }
-    if (auto it = j.find("intStates"); it != j.end() && it->is_object()) {
+    if (const auto* it = FindField(j, "intStates"); it && it->is_object()) {
         for (auto& [key, v] : it->items()) {
             int value = 0;
             try {

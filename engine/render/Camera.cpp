@@ -5,6 +5,7 @@
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
+#include "engine/util/Json.h"
 
 namespace engine {
 
@@ -15,8 +16,8 @@ Camera* Camera::main() { return main_; }
 
 void Camera::Deserialize(const nlohmann::json& j) {
     Component::Deserialize(j);
-    orthographicSize = j.value("orthographicSize", orthographicSize);
-    if (auto it = j.find("backgroundColor"); it != j.end() && it->is_array() && it->size() >= 3)
+    ReadField(j, "orthographicSize", orthographicSize);
+    if (const auto* it = FindField(j, "backgroundColor"); it && it->is_array() && it->size() >= 3)
         backgroundColor = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
                            it->size() > 3 ? (*it)[3].get<float>() : 1.0f};
 }

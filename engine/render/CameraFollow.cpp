@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/util/Json.h"
 
 namespace engine {
 
@@ -15,20 +16,20 @@ BW_REGISTER_COMPONENT(CameraNumericBoundaries);
 
 void CameraNumericBoundaries::Deserialize(const nlohmann::json& j) {
     Component::Deserialize(j);
-    useTopBoundary = j.value("useTopBoundary", useTopBoundary);
-    useBottomBoundary = j.value("useBottomBoundary", useBottomBoundary);
-    useLeftBoundary = j.value("useLeftBoundary", useLeftBoundary);
-    useRightBoundary = j.value("useRightBoundary", useRightBoundary);
-    topBoundary = j.value("topBoundary", topBoundary);
-    bottomBoundary = j.value("bottomBoundary", bottomBoundary);
-    leftBoundary = j.value("leftBoundary", leftBoundary);
-    rightBoundary = j.value("rightBoundary", rightBoundary);
+    ReadField(j, "useTopBoundary", useTopBoundary);
+    ReadField(j, "useBottomBoundary", useBottomBoundary);
+    ReadField(j, "useLeftBoundary", useLeftBoundary);
+    ReadField(j, "useRightBoundary", useRightBoundary);
+    ReadField(j, "topBoundary", topBoundary);
+    ReadField(j, "bottomBoundary", bottomBoundary);
+    ReadField(j, "leftBoundary", leftBoundary);
+    ReadField(j, "rightBoundary", rightBoundary);
 }
 
 void CameraFollow::Deserialize(const nlohmann::json& j) {
     Component::Deserialize(j);
-    smoothTime = j.value("smoothTime", smoothTime);
-    if (auto it = j.find("offset"); it != j.end() && it->is_array() && it->size() >= 2)
+    ReadField(j, "smoothTime", smoothTime);
+    if (const auto* it = FindField(j, "offset"); it && it->is_array() && it->size() >= 2)
         offset = {(*it)[0].get<float>(), (*it)[1].get<float>()};
 }
 

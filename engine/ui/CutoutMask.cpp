@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRef.h"
+#include "engine/util/Json.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -25,8 +26,8 @@ CutoutMask::Shape ShapeFromName(const std::string& s) {
 
 void CutoutMask::Deserialize(const nlohmann::json& j) {
     Graphic::Deserialize(j);
-    auto it = j.find("holes");
-    if (it == j.end() || !it->is_array()) return;
+    const auto* it = FindField(j, "holes");
+    if (!it || !it->is_array()) return;
     holes_.clear();
     for (auto& h : *it) {
         if (h.is_string()) holes_.push_back({h.get<std::string>(), Shape::Auto, {}});

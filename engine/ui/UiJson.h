@@ -12,8 +12,8 @@
 namespace engine::uijson {
 
 inline bool Vec2Field(const nlohmann::json& j, const char* name, Vec2& out) {
-    auto it = j.find(name);
-    if (it == j.end()) return false;
+    const auto* it = FindField(j, name);
+    if (!it) return false;
     if (it->is_number()) {  // one number for both
         out = {it->get<float>(), it->get<float>()};
         return true;
@@ -25,8 +25,8 @@ inline bool Vec2Field(const nlohmann::json& j, const char* name, Vec2& out) {
 
 // Colours as [r, g, b] or [r, g, b, a] with components 0..1, or "#rrggbb" / "#rrggbbaa".
 inline bool ColorField(const nlohmann::json& j, const char* name, Color& out) {
-    auto it = j.find(name);
-    if (it == j.end()) return false;
+    const auto* it = FindField(j, name);
+    if (!it) return false;
     if (it->is_string()) {
         std::string s = it->get<std::string>();
         if (s.size() != 7 && s.size() != 9) return false;

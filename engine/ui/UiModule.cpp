@@ -130,9 +130,13 @@ UiModule::UiModule() : events_(*this) {
                 Log::Error("press {}: no visible control of that name", args[0]);
                 return false;
             }
-            GameObject* hit = m->events().SimulateTap(where.Center());
-            if (hit != target && !(hit && hit->IsChildOf(target)))
-                Log::Error("press {}: covered by '{}'", args[0], hit ? hit->name() : std::string("nothing"));
+            GameObject* hit = m->events().RaycastTopmost(where.Center());
+            if (hit != target && !(hit && hit->IsChildOf(target))) {
+                Log::Error("press {}: a finger at its centre would hit {}", args[0],
+                           hit ? "'" + hit->name() + "'" : std::string("nothing"));
+                return false;
+            }
+            m->events().SimulateTap(where.Center());
             return true;
         });
     }
@@ -172,7 +176,16 @@ std::vector<Canvas*> UiModule::RootCanvases() const {
     return out;
 }
 
-void UiModule::PreUpdate() { events_.Process(Engine::Get().input); }
+void UiModule::PreUpdate() {
+    // The last frame was not drawn: lay it out as drawing would have.
+    if (!drawnSinceLayOut_) LayOut();
+    drawnSinceLayOut_ = false;
+    events_.Process(Engine::Get().input);
+}
+
+void UiModule::LayOut() {
+    Walk([](GameObject&, const UiFrame&) {});
+}
 
 void UiModule::Draw(Renderer& r) {
     DrawState st{{r, {0, 0, static_cast<float>(r.width()), static_cast<float>(r.height())}}, std::nullopt,
@@ -183,6 +196,7 @@ void UiModule::Draw(Renderer& r) {
         DrawNode(o, PartsOf(o, RectTransform::Of(o), scratch), RootFrame(*c), st);
     }
     if (st.clip) r.SetClip(std::nullopt);
+    drawnSinceLayOut_ = true;
 }
 
 void UiModule::Walk(const Visitor& fn) {

@@ -2,6 +2,10 @@
 // The interface's place in the engine loop. It keeps the canvases, processes pointer events at the
 // start of each frame, answers "is the pointer over the interface" for the input, and registers the
 // interface drawing pass. A Canvas installs it on the current engine when it wakes.
+//
+// Layouts are placed whenever the interface is drawn, hit or walked. A frame that was not drawn (a
+// headless run) is laid out at the start of the next one all the same, so a layout that is switched
+// off later leaves its children where a window would have left them.
 #include <functional>
 #include <vector>
 
@@ -31,6 +35,8 @@ public:
 
     void PreUpdate() override;
     void Draw(Renderer& r);
+    // Applies every enabled layout of the active interface, without drawing.
+    void LayOut();
 
     UiEventSystem& events() { return events_; }
     const UiEventSystem& events() const { return events_; }
@@ -46,6 +52,7 @@ private:
     std::vector<Ref<Canvas>> canvases_;
     UiEventSystem events_;
     Input* input_ = nullptr;  // whose pointer-over-interface question this module answers
+    bool drawnSinceLayOut_ = false;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/util/Random.h"
 #include "platform/HeadlessRunner.h"
+#include "support/ErrorLogCheck.h"
 #include "support/GameFixture.h"
 #include "world/MapLoader.h"
 #include "world/MapService.h"
@@ -44,6 +45,7 @@ class ScriptedWalk : public bwtest::GameFixture {
 };
 
 TEST_F(ScriptedWalk, APlayerWalksBreaksPlacesHuntsAndReachesTheFlag) {
+    bwtest::ErrorLogCheck errors;  // the whole run, start-up included
     BootAndLoad();
     // Every draw answers 0: the woolhog stands where it is and drops its first entry (raw meat).
     savedRandom = engine::Random::SetSource(std::make_unique<engine::ScriptedRandom>());
@@ -84,6 +86,7 @@ TEST_F(ScriptedWalk, APlayerWalksBreaksPlacesHuntsAndReachesTheFlag) {
     EXPECT_EQ(end["game"]["state"], "Finished");
     EXPECT_TRUE(end["game"]["isWin"].get<bool>());
     EXPECT_FALSE(end["character"]["dead"].get<bool>());
+    errors.ExpectNoErrors();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/util/Random.h"
 #include "platform/HeadlessRunner.h"
+#include "support/ErrorLogCheck.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -31,6 +32,7 @@ class LevelPlaythrough : public bwtest::GameFixture, public ::testing::WithParam
 
 TEST_P(LevelPlaythrough, TheScriptReachesTheFlag) {
     const Playthrough& p = GetParam();
+    bwtest::ErrorLogCheck errors;  // the whole run, start-up included
     BootAndLoad();
     // Every draw answers 0, so creatures and prizes behave the same on every run.
     savedRandom = engine::Random::SetSource(std::make_unique<engine::ScriptedRandom>());
@@ -60,6 +62,7 @@ TEST_P(LevelPlaythrough, TheScriptReachesTheFlag) {
     EXPECT_TRUE(end["game"]["isWin"].get<bool>());
     EXPECT_FALSE(end["character"]["dead"].get<bool>());
     EXPECT_GT(end["character"]["hp"].get<float>(), 0.0f);
+    errors.ExpectNoErrors();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelPlaythrough,

@@ -10,6 +10,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/util/PlayerPrefs.h"
 #include "platform/HeadlessRunner.h"
+#include "support/ErrorLogCheck.h"
 #include "support/GameFixture.h"
 #include "world/MapService.h"
 
@@ -47,6 +48,7 @@ class FullLoop : public bwtest::GameFixture {
 };
 
 TEST_F(FullLoop, TwoLevelsTheMenuAndASandboxWorldSavedAndContinued) {
+    bwtest::ErrorLogCheck errors;  // the whole run, start-up included
     BootAndLoad();
     out = dataDir / "stages";
     std::filesystem::create_directories(out);
@@ -135,6 +137,7 @@ TEST_F(FullLoop, TwoLevelsTheMenuAndASandboxWorldSavedAndContinued) {
     EXPECT_NEAR(continued["character"]["position"]["x"].get<float>(), savedX, 0.05f);
     EXPECT_NEAR(continued["character"]["position"]["y"].get<float>(),
                 paused["character"]["position"]["y"].get<float>(), 0.05f);
+    errors.ExpectNoErrors();
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // Scripted presses and drags of named controls go through the real event system, and the snapshot
 // tells what the HUD shows.
+#include <set>
+
 #include "engine/core/Snapshot.h"
 #include "engine/input/InputScript.h"
+#include "engine/ui/UiRef.h"
+#include "engine/util/Log.h"
 #include "ui/hud_fixture.h"
 
 namespace {
@@ -60,6 +64,40 @@ TEST_F(HudScript, DragMovesAnItemAndTheSnapshotShowsTheHotbar) {
     EXPECT_EQ(slot["id"], 12);
     EXPECT_EQ(slot["countText"], "4");
     EXPECT_EQ(snap["hud"]["levelText"], "Level 1");
+}
+
+} // namespace
+
+namespace {
+
+// A headless run draws nothing, yet the backpack's slots are where a window shows them after its
+// layouts are switched off, and a control a finger cannot reach fails the script.
+TEST_F(HudScript, HeadlessLayoutsAndControlsThatCannotBeHit) {
+    StartGame();
+    std::vector<ItemData> inv(21);
+    inv[9] = {12, 4};
+    SetInventory(inv);
+    ASSERT_TRUE(Run("press UI_GameProcessing/openPackButton\nwait seconds 1.5\n"));
+    auto* packer = ui->GetWindows<UI_Packer>();
+    ASSERT_TRUE(packer && packer->isOpening);
+    std::set<std::pair<int, int>> spots;
+    for (int i = 0; i < 14; ++i) {
+        auto* slot = engine::FindUiRef(packer->gameObject(), "PackerItem_" + std::to_string(i));
+        ASSERT_NE(slot, nullptr) << i;
+        engine::Vec2 c = slot->GetComponent<engine::RectTransform>()->GetScreenRect().Center();
+        spots.insert({static_cast<int>(c.x), static_cast<int>(c.y)});
+    }
+    EXPECT_EQ(spots.size(), 14u) << "every backpack slot has a place of its own";
+    ASSERT_TRUE(Run("drag UI_Packer/PackerItem_2 UI_GameProcessing/ItemListItem_3\nwait frames 3\n"));
+    EXPECT_EQ(data->CurrentModeItemData()[3], (ItemData{12, 4})) << "the drag moved the item";
+    EXPECT_FALSE(data->CurrentModeItemData()[9].HasData());
+
+    // The backpack covers the HUD's jump button: a finger there would press the backpack.
+    engine::LogCapture log;
+    EXPECT_FALSE(Run("press UI_GameProcessing/jumpButton\n"));
+    EXPECT_TRUE(log.ContainsFragment(engine::LogLevel::Error, "press UI_GameProcessing/jumpButton: a finger"));
+    EXPECT_EQ(count[eGlobalEvent::PlayerJump], 0);
+    EXPECT_FALSE(Run("press jumpButton\n"));
 }
 
 } // namespace

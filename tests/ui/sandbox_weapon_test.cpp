@@ -18,6 +18,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/util/Random.h"
 #include "platform/HeadlessRunner.h"
+#include "support/ErrorLogCheck.h"
 #include "support/GameFixture.h"
 #include "world/BaseBlock.h"
 #include "world/MapManager.h"
@@ -50,6 +51,7 @@ class SandboxWeapon : public bwtest::GameFixture {
 };
 
 TEST_F(SandboxWeapon, ChopCraftEquipAndStrike) {
+    bwtest::ErrorLogCheck errors;  // the whole run, start-up included
     BootAndLoad();
     // Every draw answers its minimum: the same world each run, and creatures that stand still.
     engine::RandomScope still(std::make_unique<engine::ScriptedRandom>());
@@ -159,6 +161,7 @@ TEST_F(SandboxWeapon, ChopCraftEquipAndStrike) {
     EXPECT_GT(inFront(woolhog, "Neutral_0")["hp"].get<float>(), player->directAttackPower)
         << "bare hands would leave the woolhog standing";
     EXPECT_TRUE(std::filesystem::exists(out / "hit.png"));
+    errors.ExpectNoErrors();
 }
 
 } // namespace
