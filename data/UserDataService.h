@@ -81,6 +81,8 @@ public:
     // Tutorial.
     bool IsGuideIng() const { return !userData->guideComplete && userData->isGuideing; }
     void CheckOnReSetGuideStep();
+    // Starts the tutorial over at its first step (the help page offers it at level 1); saved.
+    void ArmTutorial();
 
     // Lucky wheel, entries 0 to 7.
     int32_t GetTurntableStep(int32_t id) const;

@@ -39,6 +39,7 @@ void UI_Menu::Init() {
     helpButton = BindButton("helpButton", [this] { OpenHelpMenu(); });
     turntableButton = BindButton("turntableButton", [this] { OpenTurntable(); });
     debugButton = BindButton("debugButton", [this] { DebugOnClick(); });
+    selectModeButton = BindButton("selectModeButton", [this] { OpenSelectModeMenu(); });
     selectSkinButton = BindButton("selectSkinButton", [this] { SelectSkinOnClick(); });
     adsUnlockSkinButton = BindButton("adsUnlockSkinButton", [this] { ADSUnlockSkinOnClick(); });
     goldUnLockButton = BindButton("goldUnLockButton", [this] { GoldUnLockSkinOnClick(); });
@@ -125,6 +126,11 @@ void UI_Menu::OpenTurntable() {
 
 void UI_Menu::ToTurntableGetSkinOnClick() {
     OpenWindows("UI_Turntable");
+    CloseSkinPopup();
+}
+
+void UI_Menu::OpenSelectModeMenu() {
+    OpenWindows("UI_SelectModeMenu");
     CloseSkinPopup();
 }
 
