@@ -81,7 +81,7 @@ public:
     // Tutorial.
     bool IsGuideIng() const { return !userData->guideComplete && userData->isGuideing; }
     void CheckOnReSetGuideStep();
-    // Starts the tutorial over at its first step (the help page offers it at level 1); saved.
+    // Sets the record to take the tutorial from step 1 and saves it.
     void ArmTutorial();
 
     // Lucky wheel, entries 0 to 7.

@@ -120,7 +120,9 @@ void UI_GiftMenu::GetGift() {
     if (watched >= GiftADSCount()) {
         GAEvent("AD_UnlockGift_" + std::to_string(giftType));
         userDataService->SetGiftState(giftType, false);
-        userDataService->ReSetGiftWatchADSCount(giftType);
+        // Back to 0 in memory only: the one save below carries it together with the items, so a quit
+        // between two writes can never leave the gift used and its items missing.
+        userDataService->AddGiftWatchADSCount(giftType, -watched);
         const auto& ids = GiftContent();
         const auto& counts = GiftContentCount();
         for (size_t i = 0; i < ids.size(); ++i)

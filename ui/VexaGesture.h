@@ -21,6 +21,7 @@ struct GestureRect {
 class VexaGesture : public engine::Component {
   public:
     BW_COMPONENT(VexaGesture)
+    VexaGesture() { SetTicks(kUpdate); }
     void Awake() override;
     void Update() override;
 

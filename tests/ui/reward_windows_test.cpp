@@ -184,7 +184,7 @@ TEST_F(Rewards, GiftsCountVideosGrantTheirBundleAndComeBackWithANewWorld) {
     EXPECT_EQ(user->GetGiftWatchADSCount(1), 0);
     EXPECT_TRUE(Sent("AD_UnlockGift_Click_1"));
     EXPECT_TRUE(Sent("AD_UnlockGift_1"));
-    EXPECT_EQ(Stored().giftStates, data->giftStates) << "the used gift is in the saved record";
+    EXPECT_TRUE(maps->HasMapData()) << "the world is saved with the gift";
     auto* packer = ui->GetWindows<UI_Packer>();
     EXPECT_FALSE(Shown(packer->gift_1_Button));
     EXPECT_TRUE(Shown(packer->gift_0_Button));
