@@ -14,10 +14,16 @@ namespace {
 
 using bwtest::MenuFixture;
 
-// Windows built on another branch: presses that open them are let through until they are merged.
+// Windows built on another branch: presses that open them are let through, and they are walked only
+// once their templates are here.
 const std::set<std::string> kBuiltElsewhere = {"UI_Turntable", "UI_TurntableReward", "UI_SkinMenu"};
 // Templates in the window folder that are item views inside windows, not windows.
-const std::set<std::string> kNotWindows = {"UI_CompositeItem", "UI_CompositeViewItem"};
+const std::set<std::string> kNotWindows = {"UI_CompositeItem", "UI_CompositeViewItem", "UI_TurntableItem",
+                                           "UI_SkinItem"};
+
+bool HasTemplate(const std::string& window) {
+    return std::filesystem::exists(std::filesystem::path(BW_SOURCE_DIR) / "assets/templates/ui" / (window + ".json"));
+}
 
 enum class Where { Menu, Level, Sandbox };
 
@@ -113,6 +119,9 @@ TEST_F(NoDeadButton, EveryShownButtonOfEveryWindowLeadsSomewhere) {
         {"UI_Confirm", Where::Menu, {}},
         {"UI_GoldNotEnough", Where::Menu, {}},
         {"UI_HelpMenu", Where::Menu, {}},
+        {"UI_SkinMenu", Where::Menu, {}},
+        {"UI_Turntable", Where::Menu, {}},
+        {"UI_TurntableReward", Where::Menu, {}},
         {"UI_DebugMenu", Where::Menu, {}},
         {"UI_Ownership", Where::Menu, {}},
         {"UI_LevelReStartMenu", Where::Menu, [this] {
@@ -150,6 +159,7 @@ TEST_F(NoDeadButton, EveryShownButtonOfEveryWindowLeadsSomewhere) {
     int presses = 0;
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.window);
+        if (kBuiltElsewhere.count(e.window) && !HasTemplate(e.window)) continue;
         log.Clear();
         UIBase* w = BringUp(e);
         ASSERT_NE(w, nullptr) << "did not open";
