@@ -153,7 +153,7 @@ TEST_F(NoDeadButton, EveryShownButtonOfEveryWindowLeadsSomewhere) {
     for (const Entry& e : entries) walked.insert(e.window);
     for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(BW_SOURCE_DIR) / "assets/templates/ui")) {
         std::string name = f.path().stem().string();
-        if (!kNotWindows.count(name)) EXPECT_TRUE(walked.count(name)) << name << " is opened nowhere in this walk";
+        EXPECT_TRUE(kNotWindows.count(name) || walked.count(name)) << name << " is opened nowhere in this walk";
     }
 
     int presses = 0;

@@ -98,7 +98,9 @@ TEST_F(RewardScripts, SandboxWorldStartedWithAChosenItem) {
     EXPECT_EQ(Count(started["player"]["inventory"]["sandbox"], item["id"].get<int>()), before + item["count"].get<int>());
     for (size_t i = 1; i < offer["entries"].size(); ++i) {
         int id = offer["entries"][i]["id"];
-        if (id != item["id"]) EXPECT_EQ(Count(started["player"]["inventory"]["sandbox"], id), Count(kit["player"]["inventory"]["sandbox"], id));
+        if (id == item["id"]) continue;
+        EXPECT_EQ(Count(started["player"]["inventory"]["sandbox"], id), Count(kit["player"]["inventory"]["sandbox"], id))
+            << "only the chosen item is given";
     }
 }
 

@@ -145,7 +145,9 @@ TEST_F(Rewards, StartingKitComesOnlyFromTheModeChoiceAndStartsAWorldWithTheChose
         EXPECT_EQ(kit->isOpening, !c.started);
         const SandBoxTreasureConfig& e = kit->treasureConfigs[chosen];
         EXPECT_EQ(Count(data->sandBoxItemDatas, e.ItemID), c.granted ? e.Count : 0);
-        if (c.started) EXPECT_TRUE(user->GetGiftState(0)) << "a new world makes the gifts available again";
+        if (c.started) {
+            EXPECT_TRUE(user->GetGiftState(0)) << "a new world makes the gifts available again";
+        }
         if (!c.started) ui->CloseWindows<UI_SandBoxTreasureMenu>();
     }
 }
