@@ -28,6 +28,7 @@
 #include "ui/UI_GamePause.h"
 #include "ui/UI_ItemListItem.h"
 #include "ui/UI_Joystick.h"
+#include "ui/UI_LevelTreasureMenu.h"
 #include "ui/UI_Packer.h"
 #include "world/BackGroupManager.h"
 #include "world/MapManager.h"
@@ -376,7 +377,7 @@ void UI_GameProcessing::ReStartLevelTreasureCloseTime() {
 
 void UI_GameProcessing::OpenLevelTreasureMenu() {
     isInLevelTreasure = true;
-    OpenWindows("UI_LevelTreasureMenu");
+    OpenWindows<UI_LevelTreasureMenu>();
 }
 
 // ---- buttons ---------------------------------------------------------------------------------------

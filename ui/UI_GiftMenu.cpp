@@ -6,7 +6,6 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "engine/util/TextParse.h"
 #include "world/MapManager.h"
 
 BW_REGISTER_COMPONENT(UI_GiftMenu);
@@ -39,17 +38,6 @@ void UI_GiftMenu::Init() {
     if (engine::GameObject* trails = FindInWindow("giftTrails"))
         for (auto& child : trails->children()) giftTrails.push_back(child.get());
     CtrlTrail(false);
-}
-
-bool UI_GiftMenu::ReceiveMessage(const std::string& method, const std::string& argument) {
-    if (method != "SetGiftType") return UIRewardWindow::ReceiveMessage(method, argument);
-    int type = 0;
-    if (!engine::ParseInt(argument, type)) {
-        engine::Log::Error("UI_GiftMenu: gift type '{}' is not a number", argument);
-        return true;
-    }
-    giftType = type;
-    return true;
 }
 
 void UI_GiftMenu::OnOpen() {

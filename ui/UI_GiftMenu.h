@@ -26,13 +26,12 @@ class UI_GiftMenu : public UIRewardWindow {
     void OnOpen() override;
     void OnClose() override;
     void OnDestroy() override;
-    // "SetGiftType" with the type in decimal, sent by the backpack before the window opens.
-    bool ReceiveMessage(const std::string& method, const std::string& argument) override;
 
     const std::vector<int32_t> giftContent_0{102, 305, 300, 25};
     const std::vector<int32_t> giftContentCount_0{1, 3, 2, 1};
     const std::vector<int32_t> giftContent_1{103, 306, 304, 25};
     const std::vector<int32_t> giftContentCount_1{1, 3, 3, 2};
+    // Set by the backpack before the window opens.
     int32_t giftType = 0;
     engine::GameObject* giftObject_0 = nullptr;
     engine::GameObject* giftObject_1 = nullptr;

@@ -16,7 +16,10 @@
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "ui/UIManager.h"
+#include "ui/UI_DebugMenu.h"
 #include "ui/UI_GoldNotEnough.h"
+#include "ui/UI_HelpMenu.h"
+#include "ui/UI_SelectModeMenu.h"
 #include "world/BackGroupManager.h"
 #include "world/MapManager.h"
 #include "world/MapService.h"
@@ -115,7 +118,7 @@ void UI_Menu::OpenSkinMenu() {
 }
 
 void UI_Menu::OpenHelpMenu() {
-    OpenWindows("UI_HelpMenu");
+    OpenWindows<UI_HelpMenu>();
     CloseSkinPopup();
 }
 
@@ -130,12 +133,12 @@ void UI_Menu::ToTurntableGetSkinOnClick() {
 }
 
 void UI_Menu::OpenSelectModeMenu() {
-    OpenWindows("UI_SelectModeMenu");
+    OpenWindows<UI_SelectModeMenu>();
     CloseSkinPopup();
 }
 
 void UI_Menu::DebugOnClick() {
-    OpenWindows("UI_DebugMenu");
+    OpenWindows<UI_DebugMenu>();
     CloseSkinPopup();
 }
 
