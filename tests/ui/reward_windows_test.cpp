@@ -207,6 +207,29 @@ TEST_F(Rewards, GiftsCountVideosGrantTheirBundleAndComeBackWithANewWorld) {
     EXPECT_TRUE(Shown(packer->gift_0_Button) && Shown(packer->gift_1_Button)) << "back with a new world";
 }
 
+TEST_F(Rewards, GiftCountOutlivesAQuitAndContinuingTheWorldKeepsIt) {
+    BootGame();
+    FloorUnderStartPoint();
+    menu->StartSandBox();
+    Step(3);
+    Press(OpenGift(0)->getGiftButton);
+    auto* gift = OpenGift(1);
+    Press(gift->getGiftButton);
+    ASSERT_EQ(gift->adsCountText->text(), "1/3");
+    ui->CloseWindows<UI_Packer>();
+
+    RestartGame();
+    FloorUnderStartPoint();
+    ASSERT_TRUE(maps->HasMapData());
+    menu->LoadSandBoxOnClick();
+    Step(3);
+    ASSERT_TRUE(game->IsProcessing() && game->isSandBox);
+    auto* packer = Open<UI_Packer>();
+    EXPECT_FALSE(Shown(packer->gift_0_Button)) << "the used gift stays used in the continued world";
+    gift = OpenGift(1);
+    EXPECT_EQ(gift->adsCountText->text(), "1/3") << "the count came back with the record";
+}
+
 TEST_F(Rewards, DebugWindowSetsTheLevelAddsGoldAndOnlyReportsTheAdSwitch) {
     BootGame();
     auto* w = Open<UI_DebugMenu>();
