@@ -87,8 +87,9 @@ TEST_F(RewardScripts, SandboxWorldStartedWithAChosenItem) {
     json kit = Stage("0-kit"), chosen = Stage("1-chosen"), started = Stage("2-started");
     const json& offer = kit["rewards"]["sandBoxTreasureMenu"];
     ASSERT_TRUE(offer["open"].get<bool>());
-    ASSERT_GE(offer["entries"].size(), 2u);
-    EXPECT_EQ(offer["selected"], 1) << "the middle one at opening";
+    // One to three entries are drawn (a later draw may reach past the weight that is left).
+    ASSERT_FALSE(offer["entries"].empty());
+    EXPECT_EQ(offer["selected"], offer["entries"].size() > 1 ? 1 : 0) << "the middle one at opening";
     EXPECT_EQ(chosen["rewards"]["sandBoxTreasureMenu"]["selected"], 0);
     const json& item = offer["entries"][0];
     EXPECT_EQ(started["game"]["state"], "Processing");
