@@ -181,6 +181,7 @@ TEST_F(NoDeadButton, EveryShownButtonOfEveryWindowLeadsSomewhere) {
             ++presses;
         }
     }
+    RecordProperty("presses", presses);
     EXPECT_GT(presses, 60);
 }
 
