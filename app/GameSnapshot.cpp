@@ -9,11 +9,13 @@ void RegisterDataSnapshot();
 void RegisterUiScript();
 void RegisterWorldSnapshot();
 void RegisterCreatureSnapshot();
+void RegisterRewardSnapshot();
 
 void RegisterGameSnapshot() {
     RegisterDataSnapshot();
     RegisterWorldSnapshot();
     RegisterCreatureSnapshot();
+    RegisterRewardSnapshot();
     engine::Snapshot::AddSection("time", [] {
         const auto& t = engine::Engine::Get().time;
         return nlohmann::json{{"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},

@@ -312,6 +312,12 @@ void UserDataService::CheckOnReSetGuideStep() {
     }
 }
 
+void UserDataService::ArmTutorial() {
+    userData->guideComplete = false;
+    userData->guideStep = 1;
+    SaveUserData();
+}
+
 int32_t UserDataService::GetTurntableStep(int32_t id) const {
     return InRange(userData->turntableStep, id) ? userData->turntableStep[static_cast<size_t>(id)] : 0;
 }

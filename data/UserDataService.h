@@ -85,6 +85,8 @@ public:
     // Tutorial.
     bool IsGuideIng() const { return !userData->guideComplete && userData->isGuideing; }
     void CheckOnReSetGuideStep();
+    // Sets the record to take the tutorial from step 1 and saves it.
+    void ArmTutorial();
 
     // Lucky wheel, entries 0 to 7.
     int32_t GetTurntableStep(int32_t id) const;

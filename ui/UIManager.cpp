@@ -114,9 +114,10 @@ engine::Subscription UIManager::Open(const std::string& className, std::function
         if (!w || w->ClassName() != className) return;
         engine::Subscription self = *holder;
         self.Dispose();  // one opening per subscription
+        // In the table before its first opening, so a window can close itself from OnOpen.
+        if (!GetWindows(className)) allUIBase[className] = w;
         if (onWindow) onWindow(w);
         w->OnOpen();
-        if (!GetWindows(className)) allUIBase[className] = w;
     });
     waiting_.emplace(className, *holder);
     LoadWindowsAsync(className);

@@ -29,6 +29,7 @@
 #include "ui/UI_GamePause.h"
 #include "ui/UI_ItemListItem.h"
 #include "ui/UI_Joystick.h"
+#include "ui/UI_LevelTreasureMenu.h"
 #include "ui/UI_Packer.h"
 #include "world/BackGroupManager.h"
 #include "world/MapManager.h"
@@ -381,14 +382,14 @@ void UI_GameProcessing::ReStartLevelTreasureCloseTime() {
 
 bool UI_GameProcessing::LevelTreasureWindowUp() const {
     if (!uIManager) return false;
-    if (uIManager->IsLoading(kLevelTreasureWindow)) return true;
-    UIBase* window = uIManager->GetWindows(kLevelTreasureWindow);
+    if (uIManager->IsLoading(UI_LevelTreasureMenu::kClassName)) return true;
+    UIBase* window = uIManager->GetWindows(UI_LevelTreasureMenu::kClassName);
     return window && window->isOpening;
 }
 
 void UI_GameProcessing::OpenLevelTreasureMenu() {
     isInLevelTreasure = true;
-    OpenWindows(kLevelTreasureWindow);
+    OpenWindows<UI_LevelTreasureMenu>();
 }
 
 // ---- buttons ---------------------------------------------------------------------------------------

@@ -116,7 +116,6 @@ class UI_GameProcessing : public UIBase {
     BMSService* bMSService = nullptr;
 
     static constexpr int32_t kLevelTreasureSeconds = 60;
-    static constexpr const char* kLevelTreasureWindow = "UI_LevelTreasureMenu";
     static constexpr float kTipsSeconds = 3;
     static constexpr float kInfoRefreshSeconds = 3;
     static constexpr int32_t kSleepTipsTextId = 25;

@@ -17,7 +17,10 @@
 #include "engine/util/Json.h"
 #include "ui/UIManager.h"
 #include "ui/UI_DataError.h"
+#include "ui/UI_DebugMenu.h"
 #include "ui/UI_GoldNotEnough.h"
+#include "ui/UI_HelpMenu.h"
+#include "ui/UI_SelectModeMenu.h"
 #include "world/BackGroupManager.h"
 #include "world/MapManager.h"
 #include "world/MapService.h"
@@ -40,6 +43,7 @@ void UI_Menu::Init() {
     helpButton = BindButton("helpButton", [this] { OpenHelpMenu(); });
     turntableButton = BindButton("turntableButton", [this] { OpenTurntable(); });
     debugButton = BindButton("debugButton", [this] { DebugOnClick(); });
+    selectModeButton = BindButton("selectModeButton", [this] { OpenSelectModeMenu(); });
     selectSkinButton = BindButton("selectSkinButton", [this] { SelectSkinOnClick(); });
     adsUnlockSkinButton = BindButton("adsUnlockSkinButton", [this] { ADSUnlockSkinOnClick(); });
     goldUnLockButton = BindButton("goldUnLockButton", [this] { GoldUnLockSkinOnClick(); });
@@ -144,7 +148,7 @@ void UI_Menu::OpenSkinMenu() {
 }
 
 void UI_Menu::OpenHelpMenu() {
-    OpenWindows("UI_HelpMenu");
+    OpenWindows<UI_HelpMenu>();
     CloseSkinPopup();
 }
 
@@ -158,8 +162,13 @@ void UI_Menu::ToTurntableGetSkinOnClick() {
     CloseSkinPopup();
 }
 
+void UI_Menu::OpenSelectModeMenu() {
+    OpenWindows<UI_SelectModeMenu>();
+    CloseSkinPopup();
+}
+
 void UI_Menu::DebugOnClick() {
-    OpenWindows("UI_DebugMenu");
+    OpenWindows<UI_DebugMenu>();
     CloseSkinPopup();
 }
 

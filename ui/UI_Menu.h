@@ -9,7 +9,8 @@
 // Controls are found by object name inside the window: startButton, sandBoxButton,
 // loadSandBoxButton, skinMenuButton, helpButton, turntableButton, goldText, skinPopupGO,
 // skinViewRoot (with a UIFigureView to draw the figure), selectSkinButton, adsUnlockSkinButton,
-// goldUnLockButton, toTurntableGetSkinButton, goldUnlockCostText, debugButton; optionally
+// goldUnLockButton, toTurntableGetSkinButton, goldUnlockCostText, debugButton, selectModeButton (opens the
+// mode choice, the way to the sandbox starting kit); optionally
 // skinNameText (the offered skin's name, text 2000 + skin).
 #include "engine/core/Ref.h"
 #include "ui/UIGameWindow.h"
@@ -46,6 +47,7 @@ class UI_Menu : public UIGameWindow {
     engine::Button* toTurntableGetSkinButton = nullptr;
     engine::Text* goldUnlockCostText = nullptr;
     engine::Button* debugButton = nullptr;
+    engine::Button* selectModeButton = nullptr;
     engine::Text* skinNameText = nullptr;
     BackGroupManager* backGroupManager = nullptr;
     bool isInit = false;
@@ -67,6 +69,7 @@ class UI_Menu : public UIGameWindow {
     void OpenTurntable();
     void ToTurntableGetSkinOnClick();
     void DebugOnClick();
+    void OpenSelectModeMenu();
 
     void OpenSkinPopup();
     void CloseSkinPopup();

@@ -23,6 +23,7 @@
 #include "ui/UIScrollArea.h"
 #include "ui/UI_CompositeItem.h"
 #include "ui/UI_CompositeViewItem.h"
+#include "ui/UI_GiftMenu.h"
 #include "ui/UI_ItemListItem.h"
 #include "ui/UI_Joystick.h"
 #include "ui/UI_PackerItem.h"
@@ -188,9 +189,8 @@ void UI_Packer::OpenGiftMenu(int32_t giftType) {
     if (!uIManager) return;
     // The gift window takes its type before it opens.
     giftOpening_.Dispose();
-    giftOpening_ = uIManager->OpenWindowsAsync("UI_GiftMenu").Subscribe([giftType](UIBase* w) {
-        if (w && !w->gameObject()->SendMessage("SetGiftType", std::to_string(giftType)))
-            engine::Log::Error("UI_Packer: the gift window takes no gift type");
+    giftOpening_ = uIManager->OpenWindowsAsync<UI_GiftMenu>().Subscribe([giftType](UI_GiftMenu* w) {
+        if (w) w->giftType = giftType;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/UIManager.h"
 #include "ui/UI_Menu.h"
+#include "ui/UI_SandBoxTreasureMenu.h"
 
 BW_REGISTER_COMPONENT(UI_SelectModeMenu);
 
@@ -29,13 +30,13 @@ void UI_SelectModeMenu::SandBoxOnClick() {
     // The question outlives this window, so its action must not depend on it.
     UIManager* manager = uIManager;
     ConfirmNewWorld([manager] {
-        if (manager) manager->OpenWindows("UI_SandBoxTreasureMenu");
+        if (manager) manager->OpenWindows<UI_SandBoxTreasureMenu>();
     });
     CloseSelf();
 }
 
 void UI_SelectModeMenu::ToSandBox() {
-    OpenWindows("UI_SandBoxTreasureMenu");
+    OpenWindows<UI_SandBoxTreasureMenu>();
 }
 
 void UI_SelectModeMenu::BackOnClick() {

@@ -31,6 +31,26 @@ class MenuFixture : public GameFixture {
     }
     void BootGame() {
         BootAndLoad();
+        TakeHandles();
+    }
+    // The game started again on the same data folder, as after quitting the program.
+    void RestartGame() {
+        app->NotifyQuit();
+        app.reset();
+        GlobalEvent::ResetInstance();
+        engine::PlayerPrefs::Reset();
+        AppOptions opts;
+        opts.dataDir = dataDir.string();
+        opts.headless = true;
+        opts.settingsFile = (dataDir / "no-settings.json").string();
+        app = std::make_unique<GameApp>(opts);
+        std::string error;
+        ASSERT_TRUE(app->Boot(&error)) << error;
+        for (int i = 0; i < 30 && !GameLanuncher::Ins()->allProgramLoadDone; ++i) Step();
+        ASSERT_TRUE(GameLanuncher::Ins()->allProgramLoadDone) << "start-up did not complete";
+        TakeHandles();
+    }
+    void TakeHandles() {
         ui = launcher().GetManager<UIManager>();
         game = launcher().GetService<GameService>();
         user = launcher().GetService<UserDataService>();

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "ui/UI_LevelTreasureMenu.h"
 #include "engine/ui/Text.h"
 #include "ui/UI_ItemListItem.h"
 #include "ui/hud_fixture.h"
@@ -30,14 +31,14 @@ class HudStatus : public bwtest::HudFixture {
     // A plain window under the treasure window's name, so the HUD's side is tested alone; with
     // `opens` false its template carries no window, and every opening of it fails.
     void StandInTreasureWindow(bool opens) {
-        const std::string name = UI_GameProcessing::kLevelTreasureWindow;
+        const std::string name = UI_LevelTreasureMenu::kClassName;
         nlohmann::json window = {{"type", "UIGenericWindow"}, {"className", name}, {"uIType", "PopUI"}};
         nlohmann::json components = {{{"type", "RectTransform"}, {"stretch", true}}};
         if (opens) components.push_back(window);
         engine().assets.AddTemplate(
             name, engine::ObjectTemplate::Parse(name, {{"name", name}, {"components", components}}));
     }
-    UIBase* TreasureWindow() { return ui->GetWindows(UI_GameProcessing::kLevelTreasureWindow); }
+    UIBase* TreasureWindow() { return ui->GetWindows(UI_LevelTreasureMenu::kClassName); }
     Player* ThePlayer() { return launcher().GetManager<PlayerManager>()->GetPlayer(); }
 };
 
@@ -110,7 +111,7 @@ TEST_F(HudStatus, TreasureCountdownGoesOnWhenItsWindowFailsToOpenOrClosesWithout
             ASSERT_TRUE(TreasureWindow() && TreasureWindow()->isOpening);
             StepSeconds(3);
             EXPECT_EQ(hud->levelTreasureCloseTime, 58) << "paused while it is open";
-            ui->CloseWindows(UI_GameProcessing::kLevelTreasureWindow);
+            ui->CloseWindows(UI_LevelTreasureMenu::kClassName);
         } else {
             EXPECT_EQ(TreasureWindow(), nullptr);
         }
