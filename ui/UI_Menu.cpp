@@ -21,6 +21,8 @@
 #include "ui/UI_GoldNotEnough.h"
 #include "ui/UI_HelpMenu.h"
 #include "ui/UI_SelectModeMenu.h"
+#include "ui/UI_SkinMenu.h"
+#include "ui/UI_Turntable.h"
 #include "world/BackGroupManager.h"
 #include "world/MapManager.h"
 #include "world/MapService.h"
@@ -143,7 +145,7 @@ void UI_Menu::LevelMissing(int level) {
 // ---- other windows ------------------------------------------------------------------------------
 
 void UI_Menu::OpenSkinMenu() {
-    OpenWindows("UI_SkinMenu");
+    OpenWindows<UI_SkinMenu>();
     CloseSkinPopup();
 }
 
@@ -153,12 +155,12 @@ void UI_Menu::OpenHelpMenu() {
 }
 
 void UI_Menu::OpenTurntable() {
-    OpenWindows("UI_Turntable");
+    OpenWindows<UI_Turntable>();
     CloseSkinPopup();
 }
 
 void UI_Menu::ToTurntableGetSkinOnClick() {
-    OpenWindows("UI_Turntable");
+    OpenWindows<UI_Turntable>();
     CloseSkinPopup();
 }
 

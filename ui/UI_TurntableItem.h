@@ -2,7 +2,8 @@
 // The small item view of the lucky wheel's slots and the treasure and prize lists: the item's
 // picture at its own size and its count as "x" + number from 2 on.
 //
-// Children found by name: "icon" (Image), "countText" (Text).
+// Children found by name: "icon" (Image), "countText" (Text); optionally "nameText" (Text), a caption
+// under the picture that the prize list fills. A prize without a picture hides the icon.
 #include <cstdint>
 #include <string>
 
@@ -23,9 +24,12 @@ public:
     int32_t itemID = 0;
     engine::Ref<engine::Image> icon;
     engine::Ref<engine::Text> countText;
+    engine::Ref<engine::Text> nameText;
 
     void Init(int32_t id) { itemID = id; }
     void OnUpdateItem(const std::string& sprite, int32_t count, bool showCount);
+    // The caption, when the view has one.
+    void SetName(const std::string& text);
 
     // "x" + count from 2 on, nothing below or when the count is not shown.
     static std::string CountLabel(int32_t count, bool showCount);

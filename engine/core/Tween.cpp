@@ -1,6 +1,7 @@
 #include "engine/core/Tween.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 
@@ -40,6 +41,18 @@ float Evaluate(Ease ease, float t) {
             return std::pow(2.0f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
     }
     return t;
+}
+
+std::optional<Ease> EaseFromName(std::string_view name) {
+    static constexpr std::pair<std::string_view, Ease> kNames[] = {
+        {"Linear", Ease::Linear},         {"InQuad", Ease::InQuad},       {"OutQuad", Ease::OutQuad},
+        {"InOutQuad", Ease::InOutQuad},   {"InCubic", Ease::InCubic},     {"OutCubic", Ease::OutCubic},
+        {"InOutCubic", Ease::InOutCubic}, {"InSine", Ease::InSine},       {"OutSine", Ease::OutSine},
+        {"InOutSine", Ease::InOutSine},   {"InBack", Ease::InBack},       {"OutBack", Ease::OutBack},
+        {"OutBounce", Ease::OutBounce},   {"OutElastic", Ease::OutElastic}};
+    for (const auto& [n, e] : kNames)
+        if (n == name) return e;
+    return std::nullopt;
 }
 
 struct TweenHandle::State {

@@ -3,6 +3,8 @@
 // kill with or without completing. Ticked by the engine every frame.
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -20,6 +22,8 @@ enum class Ease {
 enum class LoopType { Restart, Yoyo };
 
 float Evaluate(Ease ease, float t);
+// The ease of that name ("Linear", "OutCubic", ...), as templates write it; none for an unknown name.
+std::optional<Ease> EaseFromName(std::string_view name);
 
 class TweenManager;
 

@@ -1,0 +1,192 @@
+#include "ui/UI_Turntable.h"
+
+#include <nlohmann/json.hpp>
+
+#include "ads/BMSService.h"
+#include "ads/SDKManager.h"
+#include "core/GameLanuncher.h"
+#include "data/LanguageService.h"
+#include "data/UserDataService.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/util/Json.h"
+#include "ui/TurntableService.h"
+#include "ui/UIManager.h"
+#include "ui/UI_Menu.h"
+#include "ui/UI_TurntableItem.h"
+#include "ui/UI_TurntableReward.h"
+
+BW_REGISTER_COMPONENT(UI_Turntable);
+
+namespace {
+constexpr int kNoticeTextId = 355;
+}
+
+void UI_Turntable::Deserialize(const nlohmann::json& j) {
+    UIGameWindow::Deserialize(j);
+    engine::ReadField(j, "endAngle", endAngle);
+    engine::ReadField(j, "rotateDuraction", rotateDuraction);
+    engine::ReadField(j, "noticeSeconds", noticeSeconds);
+    std::string ease;
+    if (engine::ReadField(j, "turntableEase", ease)) {
+        if (auto e = engine::EaseFromName(ease)) turntableEase = *e;
+        else engine::Log::Error("UI_Turntable: turntableEase \"{}\" is not an ease; the spin eases out cubically", ease);
+    }
+}
+
+void UI_Turntable::Init() {
+    UIGameWindow::Init();
+    if (auto* l = GameLanuncher::Ins()) turntableService = l->GetService<TurntableService>();
+    turntableRoot = FindInWindow("turntableRoot");
+    turntableTr = FindInWindow("turntableTr");
+    if (!turntableRoot || !turntableTr) engine::Log::Error("UI_Turntable: the template has no turntableRoot or turntableTr");
+    turntableItems.clear();
+    if (turntableRoot)
+        for (const auto& child : turntableRoot->children())
+            if (auto* item = child->GetComponent<UI_TurntableItem>()) turntableItems.push_back(item);
+    if (turntableItems.size() != static_cast<size_t>(TurntableService::turntableCount))
+        engine::Log::Error("UI_Turntable: the wheel has {} slot views for {} slots", turntableItems.size(),
+                           TurntableService::turntableCount);
+    startButton = BindButton("startButton", [this] { StartTurntableOnClick(); });
+    backButton = BindButton("backButton", [this] { BackOnClick(); });
+    goldText = Bind<engine::Text>("goldText");
+    if (engine::GameObject* o = FindInWindow("noticeText")) noticeText = o->GetComponent<engine::Text>();
+    HideNotice();
+}
+
+void UI_Turntable::OnOpen() {
+    UIGameWindow::OnOpen();
+    isRuning = false;
+    HideNotice();
+    if (userDataService) {
+        if (goldText) goldText->SetText(std::to_string(userData->gold));
+        userDataService
+            ->SubGoldChange([this](const int32_t& gold) {
+                if (goldText) goldText->SetText(std::to_string(gold));
+            })
+            .AddTo(comp);
+    }
+    UpdateItems();
+}
+
+void UI_Turntable::OnClose() {
+    UIGameWindow::OnClose();
+    SubAllAction();
+    HideNotice();
+}
+
+void UI_Turntable::OnDestroy() {
+    SubAllAction();
+    noticeDisposable_.Dispose();
+    UIGameWindow::OnDestroy();
+}
+
+void UI_Turntable::SubAllAction() {
+    rotateTweener.Kill(false);
+    delaySetAngleDisposable.Dispose();
+    isRuning = false;
+}
+
+void UI_Turntable::UpdateItems() {
+    if (!turntableService) return;
+    for (size_t i = 0; i < turntableItems.size(); ++i) {
+        std::string sprite;
+        int32_t count = 0;
+        turntableService->GetTurntableItemRewardsIconAndCount(static_cast<int32_t>(i), sprite, count);
+        turntableItems[i]->OnUpdateItem(sprite, count, false);
+    }
+}
+
+void UI_Turntable::BackOnClick() {
+    CloseSelf();
+    if (auto* menu = uIManager ? uIManager->GetWindows<UI_Menu>() : nullptr) menu->OpenSkinPopup();
+}
+
+void UI_Turntable::CloseSelf() {
+    UIGameWindow::CloseSelf();
+    if (bMSService) bMSService->BackMenuBMSCtrlRawScreen();
+}
+
+void UI_Turntable::StartTurntableOnClick() {
+    if (isRuning) return;
+    // Nothing left to win: no video is asked for.
+    if (!turntableService || turntableService->TotalWeight() <= 0) {
+        ShowNotice();
+        return;
+    }
+    auto* sdk = SDKManager::Ins();
+    if (!sdk) {
+        engine::Log::Error("UI_Turntable: no advertising bridge to pay for a spin");
+        return;
+    }
+    isRuning = true;
+    sdk->ShowRewardedAds(WhileAlive([this] { StartTurntable(); }), WhileAlive([this] { isRuning = false; }));
+}
+
+void UI_Turntable::StartTurntable() {
+    if (!turntableService || !turntableTr || !turntableRoot) {
+        isRuning = false;
+        return;
+    }
+    rewardResult.clear();
+    int32_t resultID = turntableService->GetTurntableResult(rewardResult);
+    if (rewardResult.empty()) {
+        // The weights ran out between the press and the video's end: nothing is drawn or granted.
+        isRuning = false;
+        ShowNotice();
+        return;
+    }
+    engine::Log::Error("开始转盘并抽取了结果: {}", resultID);
+    turntableService->GetTurntableResult();
+
+    delaySetAngleDisposable.Dispose();
+    delaySetAngleDisposable = engine::Engine::Get().scheduler.Delay(rotateDuraction * 0.5f, [this, resultID] {
+        turntableRoot->SetLocalRotation(static_cast<float>(resultID) * kSlotDegrees);
+        delaySetAngleDisposable.Dispose();
+    });
+
+    angleVector = {0, 0, 0};
+    curClampAngle = 0;
+    turntableTr->SetLocalRotation(0);
+    rotateTweener.Kill(false);
+    rotateTweener = engine::Engine::Get()
+                        .tweens
+                        .Float(0, endAngle, rotateDuraction,
+                               [this](float angle) {
+                                   curClampAngle = angle > 360 ? angle - 360 : angle;
+                                   angleVector.z = curClampAngle;
+                                   turntableTr->SetLocalRotation(angleVector.z);
+                               })
+                        .SetEase(turntableEase)
+                        .LinkTo(gameObject()->Life())
+                        .OnComplete([this] {
+                            isRuning = false;
+                            OpenTurntableReward();
+                        });
+}
+
+void UI_Turntable::OpenTurntableReward() {
+    isRuning = false;
+    if (uIManager) {
+        // The opening completes by itself; the wheel may close meanwhile.
+        (void)uIManager->OpenWindowsAsync<UI_TurntableReward>().Subscribe(
+            [rewards = rewardResult](UI_TurntableReward* window) {
+                if (window) window->showRewards = rewards;
+            });
+    }
+    UpdateItems();
+}
+
+void UI_Turntable::ShowNotice() {
+    if (!noticeText) return;
+    if (languageService) noticeText->SetText(languageService->GetLanguage(kNoticeTextId));
+    noticeText->gameObject()->SetActive(true);
+    noticeDisposable_.Dispose();
+    noticeDisposable_ = engine::Engine::Get().scheduler.Delay(noticeSeconds, [this] { HideNotice(); });
+}
+
+void UI_Turntable::HideNotice() {
+    noticeDisposable_.Dispose();
+    if (noticeText) noticeText->gameObject()->SetActive(false);
+}
