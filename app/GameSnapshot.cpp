@@ -10,12 +10,14 @@ void RegisterUiScript();
 void RegisterWorldSnapshot();
 void RegisterCreatureSnapshot();
 void RegisterRewardSnapshot();
+void RegisterWheelShopSnapshot();
 
 void RegisterGameSnapshot() {
     RegisterDataSnapshot();
     RegisterWorldSnapshot();
     RegisterCreatureSnapshot();
     RegisterRewardSnapshot();
+    RegisterWheelShopSnapshot();
     engine::Snapshot::AddSection("time", [] {
         const auto& t = engine::Engine::Get().time;
         return nlohmann::json{{"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},

@@ -1,5 +1,7 @@
 #include "ui/UI_Turntable.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "ads/BMSService.h"
@@ -9,6 +11,7 @@
 #include "data/UserDataService.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "ui/TurntableService.h"
@@ -52,6 +55,7 @@ void UI_Turntable::Init() {
     backButton = BindButton("backButton", [this] { BackOnClick(); });
     goldText = Bind<engine::Text>("goldText");
     if (engine::GameObject* o = FindInWindow("noticeText")) noticeText = o->GetComponent<engine::Text>();
+    pointer = FindInWindow("Pointer");
     HideNotice();
 }
 
@@ -189,4 +193,29 @@ void UI_Turntable::ShowNotice() {
 void UI_Turntable::HideNotice() {
     noticeDisposable_.Dispose();
     if (noticeText) noticeText->gameObject()->SetActive(false);
+}
+
+bool UI_Turntable::NoticeShown() const { return noticeText && noticeText->gameObject()->activeSelf(); }
+
+int32_t UI_Turntable::SlotUnderPointer() const {
+    auto centre = [](const engine::GameObject* o) {
+        const engine::RectTransform* rt = o ? o->GetComponent<engine::RectTransform>() : nullptr;
+        if (!rt) return engine::Vec2{};
+        engine::Rect r = rt->GetScreenRect();
+        return engine::Vec2{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    };
+    if (!pointer || !turntableTr || turntableItems.empty()) return -1;
+    const engine::Vec2 hub = centre(turntableTr), tip = centre(pointer);
+    const float aim = std::atan2(tip.y - hub.y, tip.x - hub.x);
+    int32_t best = -1;
+    float bestGap = 10;
+    for (size_t i = 0; i < turntableItems.size(); ++i) {
+        const engine::Vec2 at = centre(turntableItems[i]->gameObject());
+        float gap = std::fabs(std::remainder(std::atan2(at.y - hub.y, at.x - hub.x) - aim, 6.2831853f));
+        if (gap < bestGap) {
+            bestGap = gap;
+            best = static_cast<int32_t>(i);
+        }
+    }
+    return best;
 }

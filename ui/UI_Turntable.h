@@ -12,7 +12,8 @@
 //   "noticeSeconds": seconds the notice line stays up (2.5)
 // Controls found by object name: turntableRoot (its children, in order, carry the slot views of
 // slots 0 to 7), turntableTr (the disc that spins), startButton, backButton, goldText; optionally
-// noticeText (the line saying the wheel has nothing left to give).
+// noticeText (the line saying the wheel has nothing left to give) and Pointer (the arrow the won
+// slot stops under).
 #include <string>
 #include <vector>
 
@@ -41,6 +42,7 @@ class UI_Turntable : public UIGameWindow {
     engine::Button* backButton = nullptr;
     engine::Text* goldText = nullptr;
     engine::Text* noticeText = nullptr;
+    engine::GameObject* pointer = nullptr;
     float endAngle = 3600;
     float rotateDuraction = 5;
     engine::Ease turntableEase = engine::Ease::OutCubic;
@@ -61,6 +63,11 @@ class UI_Turntable : public UIGameWindow {
     void StartTurntableOnClick();
     void StartTurntable();
     void OpenTurntableReward();
+
+    // The slot whose view stands nearest the pointer's direction from the disc's centre, as the
+    // screen shows it now; -1 without a pointer or slot views.
+    int32_t SlotUnderPointer() const;
+    bool NoticeShown() const;
 
   private:
     // "The wheel is resting": every slot's current step weighs nothing.
