@@ -1,6 +1,9 @@
 // Snapshot sections of the lucky wheel and the skin shop, and the script command that hands out gold
 // for scripted checks of what gold buys.
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
 #include "ui/TurntableService.h"
 #include "ui/UIManager.h"
 #include "ui/UI_SkinItem.h"
@@ -129,6 +133,48 @@ nlohmann::json ShopSection() {
     return j;
 }
 
+// Answers the queued integers first (clamped into the range asked for), then hands every draw on to
+// the source it replaced.
+class QueuedThenRandom : public engine::RandomSource {
+  public:
+    explicit QueuedThenRandom(std::unique_ptr<engine::RandomSource> rest) : rest_(std::move(rest)) {}
+    void Queue(int v) { ints_.push_back(v); }
+    int Range(int minInclusive, int maxExclusive) override {
+        if (maxExclusive <= minInclusive || ints_.empty()) return rest_->Range(minInclusive, maxExclusive);
+        int v = ints_.front();
+        ints_.pop_front();
+        return std::clamp(v, minInclusive, maxExclusive - 1);
+    }
+    float Range(float min, float maxInclusive) override { return rest_->Range(min, maxInclusive); }
+    float Value() override { return rest_->Value(); }
+
+  private:
+    std::unique_ptr<engine::RandomSource> rest_;
+    std::deque<int> ints_;
+};
+
+// random N...: the next integer draws of the program answer N, ... in order (the wheel's draw is one).
+bool QueueRandom(const std::vector<std::string>& args) {
+    std::vector<int32_t> values;
+    for (const std::string& a : args) {
+        std::optional<int32_t> n = ParseDecimal(a);
+        if (!n) {
+            engine::Log::Error("random: \"{}\" is not a whole number", a);
+            return false;
+        }
+        values.push_back(*n);
+    }
+    if (values.empty()) return false;
+    auto* queued = dynamic_cast<QueuedThenRandom*>(&engine::Random::Source());
+    if (!queued) {
+        auto wrapper = std::make_unique<QueuedThenRandom>(engine::Random::SetSource(nullptr));
+        queued = wrapper.get();
+        (void)engine::Random::SetSource(std::move(wrapper));
+    }
+    for (int32_t v : values) queued->Queue(v);
+    return true;
+}
+
 // gold N: adds N gold (negative spends), as the debug window's gold field does: no save.
 bool AddGold(const std::vector<std::string>& args) {
     GameLanuncher* l = Started();
@@ -148,4 +194,5 @@ void RegisterWheelShopSnapshot() {
     engine::Snapshot::AddSection("turntable", WheelSection);
     engine::Snapshot::AddSection("skinShop", ShopSection);
     engine::InputScript::RegisterGlobalCommand("gold", AddGold);
+    engine::InputScript::RegisterGlobalCommand("random", QueueRandom);
 }
