@@ -143,6 +143,12 @@ void UI_Turntable::StartTurntable() {
     }
     engine::Log::Error("开始转盘并抽取了结果: {}", resultID);
     turntableService->GetTurntableResult();
+    // The wheel was closed while the video played: the prize it paid for is kept, as when the wheel
+    // closes during a spin, and nothing turns behind the menu.
+    if (!isOpening) {
+        isRuning = false;
+        return;
+    }
 
     delaySetAngleDisposable.Dispose();
     delaySetAngleDisposable = engine::Engine::Get().scheduler.Delay(rotateDuraction * 0.5f, [this, resultID] {

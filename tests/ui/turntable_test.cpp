@@ -256,6 +256,21 @@ TEST_F(Wheel, ClosingDuringASpinKeepsThePrizeAndOpensNoPrizeList) {
     w = OpenWheel();
     Press(w->startButton);
     EXPECT_TRUE(w->isRuning);
+    StepSeconds(6);
+    Press(ui->GetWindows<UI_TurntableReward>()->continueButton, 3);
+
+    // Closed while the video plays: the video's prize is kept, and no disc turns behind the menu.
+    const int32_t before = data->gold;
+    const float rest = w->turntableTr->localRotation();
+    w->startButton->Click();
+    ui->CloseWindows<UI_Turntable>();
+    Step(3);
+    EXPECT_EQ(data->gold, before + 9);
+    EXPECT_EQ(user->GetTurntableStep(7), 3);
+    EXPECT_FALSE(w->isRuning);
+    StepSeconds(6);
+    EXPECT_FALSE(IsOpen("UI_TurntableReward"));
+    EXPECT_FLOAT_EQ(w->turntableTr->localRotation(), rest);
 }
 
 TEST_F(Wheel, AFailedVideoReleasesTheButtonAndGrantsNothing) {
