@@ -9,6 +9,7 @@
 #include "data/SkinServices.h"
 #include "data/UserDataService.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Confirm.h"
 #include "ui/UI_LevelReStartMenu.h"
@@ -111,4 +112,12 @@ void UIGameWindow::ConfirmNewWorld(CallBack<> start) {
         [start = std::move(start)](UI_Confirm* confirm) {
             if (confirm) confirm->SetConfirmInfo(start, false);
         });
+}
+
+void UIGameWindow::ShowGoldLive(engine::Text* text) {
+    if (!text || !userDataService || !userData) return;
+    text->SetText(std::to_string(userData->gold));
+    userDataService
+        ->SubGoldChange([text](const int32_t& gold) { text->SetText(std::to_string(gold)); })
+        .AddTo(comp);
 }

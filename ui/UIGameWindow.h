@@ -61,4 +61,6 @@ class UIGameWindow : public UIBase {
     static std::string Padded(int level);
     // Text `id` of the table with {0} filled in.
     std::string FormatText(int id, const std::string& arg) const;
+    // Writes the player's gold into `text` and keeps it following every change for this opening.
+    void ShowGoldLive(engine::Text* text);
 };

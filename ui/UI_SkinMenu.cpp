@@ -47,14 +47,7 @@ void UI_SkinMenu::OnOpen() {
     UIGameWindow::OnOpen();
     currentSelectSkin = -1;
     if (userData) UpdateMenuInfo(userData->currentSkin, false);
-    if (userDataService) {
-        if (goldText) goldText->SetText(std::to_string(userData->gold));
-        userDataService
-            ->SubGoldChange([this](const int32_t& gold) {
-                if (goldText) goldText->SetText(std::to_string(gold));
-            })
-            .AddTo(comp);
-    }
+    ShowGoldLive(goldText);
 }
 
 void UI_SkinMenu::OnClose() {

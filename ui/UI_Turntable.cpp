@@ -63,14 +63,7 @@ void UI_Turntable::OnOpen() {
     UIGameWindow::OnOpen();
     isRuning = false;
     HideNotice();
-    if (userDataService) {
-        if (goldText) goldText->SetText(std::to_string(userData->gold));
-        userDataService
-            ->SubGoldChange([this](const int32_t& gold) {
-                if (goldText) goldText->SetText(std::to_string(gold));
-            })
-            .AddTo(comp);
-    }
+    ShowGoldLive(goldText);
     UpdateItems();
 }
 
