@@ -14,6 +14,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
+#include "ui/TurntableConfig.h"
 #include "world/PoolManager.h"
 
 namespace {
@@ -173,7 +174,7 @@ TEST_F(DataCheckTest, SandboxTreasureAndGiftsNameRealItems) {
 TEST_F(DataCheckTest, WheelPrizesNameRealSkinsAndRecipes) {
     auto rows = ReadTableRows(Text("TurntableConfigs"), "TurntableConfigs");
     ASSERT_TRUE(rows);
-    std::set<int32_t> recipes;
+    std::set<int32_t> recipes, wheelSkins;
     for (const ItemCompositeConfig& r : items.itemCompositesConfigs) recipes.insert(r.ID);
     for (const Json& row : *rows) {
         std::vector<std::string> prizes;
@@ -183,11 +184,29 @@ TEST_F(DataCheckTest, WheelPrizesNameRealSkinsAndRecipes) {
             ASSERT_EQ(parts.size(), 3u) << prize;
             auto type = ParseDecimal(parts[0]), id = ParseDecimal(parts[1]), count = ParseDecimal(parts[2]);
             ASSERT_TRUE(type && id && count) << prize;
-            if (*type == 1) EXPECT_TRUE(skins.skinUnlockConfigsDIC.count(*id)) << "wheel skin " << *id << " has no row";
-            else if (*type == 2) EXPECT_TRUE(recipes.count(*id)) << "wheel recipe " << *id << " does not exist";
-            else EXPECT_EQ(*type, 0) << prize;
+            if (*type == 1) {
+                EXPECT_TRUE(skins.skinUnlockConfigsDIC.count(*id)) << "wheel skin " << *id << " has no row";
+                wheelSkins.insert(*id);
+            } else if (*type == 2) {
+                EXPECT_TRUE(recipes.count(*id)) << "wheel recipe " << *id << " does not exist";
+                // The icon comes from the row at position id, the unlock stores the id: they must agree.
+                ASSERT_LE(static_cast<size_t>(*id), items.itemCompositesConfigs.size());
+                EXPECT_EQ(items.itemCompositesConfigs[static_cast<size_t>(*id - 1)].ID, *id);
+            } else {
+                EXPECT_EQ(*type, 0) << prize;
+            }
         }
     }
+    // The shop sends the player to the wheel for exactly the skins the wheel gives.
+    for (const auto& [id, row] : skins.skinUnlockConfigsDIC)
+        EXPECT_EQ(row.TurntableUnlock == 1, wheelSkins.count(id) == 1) << "skin " << id;
+
+    TurntableAssetConfigs art = TurntableAssetConfigs::Read(*Data("TurntableAssetConfigs"));
+    EXPECT_GE(art.turntableGoldSprites.size(), 4u);
+    EXPECT_GE(art.turntableRootSprites.size(), 3u);
+    EXPECT_EQ(art.playerSkinSprites.size(), skins.skinUnlockConfigsDIC.size());
+    for (const auto* list : {&art.turntableGoldSprites, &art.turntableRootSprites, &art.playerSkinSprites})
+        for (const std::string& name : *list) EXPECT_TRUE(IsImage(name)) << "wheel art " << name << " has no picture";
 }
 
 // Skin k wears Varrow(k + 1); each figure holds the parts the player character drives.
