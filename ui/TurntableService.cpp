@@ -1,5 +1,7 @@
 #include "ui/TurntableService.h"
 
+#include <set>
+
 #include <nlohmann/json.hpp>
 
 #include "ads/SDKManager.h"
@@ -71,7 +73,12 @@ void TurntableService::OnStart() {
 void TurntableService::ReadTurntableConfigs(const std::string& text) {
     auto rows = ReadTable<TurntableConfig>(text, "TurntableConfigs");
     if (!rows) return;
+    std::set<int32_t> ids;
     for (TurntableConfig& row : *rows) {
+        if (!ids.insert(row.ID).second) {
+            Log::Error("TurntableConfigs: row ID {} is repeated; the first row of it is kept", row.ID);
+            continue;
+        }
         if (row.TurntablePoint < 0 || row.TurntablePoint >= turntableCount) {
             Log::Error("TurntableConfigs: row {} names slot {}, the wheel has slots 0 to 7; left out", row.ID,
                        row.TurntablePoint);

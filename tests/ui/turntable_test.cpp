@@ -133,6 +133,26 @@ TEST_F(Wheel, TheGrantPaysGoldSkinsAndRecipesAndIgnoresOtherKinds) {
     EXPECT_EQ(user->GetTurntableStep(3), 1);
 }
 
+TEST_F(Wheel, FaultyRowsAreNamedAndLeftOutOrTamed) {
+    BootWheel();
+    log.Clear();
+    UseTable(R"({"configs": [
+      {"ID": 1, "Rewards": ["0,0,20"], "Weights": -5, "TurntablePoint": 0},
+      {"ID": 2, "Rewards": ["0,0,30"], "Weights": 4, "TurntablePoint": 9},
+      {"ID": 1, "Rewards": ["0,0,40"], "Weights": 4, "TurntablePoint": 0},
+      {"ID": 3, "Rewards": ["0,0", "0,0,6"], "Weights": 2, "TurntablePoint": 7}]})");
+    EXPECT_TRUE(log.ContainsFragment(engine::LogLevel::Error, "negative weight"));
+    EXPECT_TRUE(log.ContainsFragment(engine::LogLevel::Error, "slot 9"));
+    EXPECT_TRUE(log.ContainsFragment(engine::LogLevel::Error, "row ID 1 is repeated"));
+    EXPECT_TRUE(log.ContainsFragment(engine::LogLevel::Error, "\"0,0\" is not type,id,count"));
+    ASSERT_EQ(wheel->turntableConfigsDIC.count(9), 0u);
+    ASSERT_EQ(wheel->turntableConfigsDIC[0].size(), 1u) << "the repeated row is left out";
+    EXPECT_EQ(wheel->TotalWeight(), 2) << "a negative weight counts as nothing";
+    const int32_t gold = data->gold;
+    EXPECT_EQ(Win(0), 7);
+    EXPECT_EQ(data->gold, gold + 6) << "the readable prize of the row is still paid";
+}
+
 TEST_F(Wheel, PicturesFollowThePrizeKindAndTheSizeOfAGoldPile) {
     BootWheel(kEdgeTable);
     const auto& art = wheel->turntableAssetConfigs;
