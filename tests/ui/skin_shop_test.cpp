@@ -95,7 +95,9 @@ TEST_F(SkinShop, TheButtonsFitThePreviewedSkin) {
         EXPECT_EQ(shop->currentSelectSkin, 3);
         EXPECT_EQ(Buttons(), c.buttons);
         EXPECT_EQ(Locked(3), !c.owned);
-        if (c.buttons == Names{"gold"}) EXPECT_EQ(shop->goldUnlockText->text(), "300");
+        if (c.buttons == Names{"gold"}) {
+            EXPECT_EQ(shop->goldUnlockText->text(), "300");
+        }
         ui->CloseWindows<UI_SkinMenu>();
         Step(2);
     }
