@@ -64,14 +64,7 @@ void UI_Menu::Init() {
 void UI_Menu::OnOpen() {
     UIGameWindow::OnOpen();
     if (loadSandBoxButton) loadSandBoxButton->SetInteractable(HasSavedWorld());
-    if (userDataService) {
-        if (goldText) goldText->SetText(std::to_string(userData->gold));
-        userDataService
-            ->SubGoldChange([this](const int32_t& gold) {
-                if (goldText) goldText->SetText(std::to_string(gold));
-            })
-            .AddTo(comp);
-    }
+    ShowGoldLive(goldText);
     DragonApper();
     OpenSkinPopup();
     if (debugButton) debugButton->gameObject()->SetActive(bMSService && bMSService->bmsConfig.Debug == 1);
