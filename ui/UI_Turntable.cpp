@@ -34,7 +34,7 @@ void UI_Turntable::Deserialize(const nlohmann::json& j) {
     std::string ease;
     if (engine::ReadField(j, "turntableEase", ease)) {
         if (auto e = engine::EaseFromName(ease)) turntableEase = *e;
-        else engine::Log::Error("UI_Turntable: turntableEase \"{}\" is not an ease; the spin eases out cubically", ease);
+        else engine::Log::Error("UI_Turntable: turntableEase \"{}\" is not an ease; the spin eases out along a sine", ease);
     }
 }
 

@@ -8,7 +8,10 @@
 // Template fields (besides the window fields):
 //   "endAngle": degrees the disc turns per spin (3600)
 //   "rotateDuraction": seconds of a spin (5)
-//   "turntableEase": name of the spin's ease, "OutCubic" and the like ("OutCubic")
+//   "turntableEase": name of the spin's ease, "OutSine" and the like ("OutSine"). The eight slots look
+//                    alike, so a disc turning more than 22.5 degrees a frame seems to turn backwards:
+//                    OutSine starts at 18.8 degrees a frame (3600 degrees in 5 s at 60 frames a
+//                    second) and only slows down, where OutCubic would start at 36.
 //   "noticeSeconds": seconds the notice line stays up (2.5)
 // Controls found by object name: turntableRoot (its children, in order, carry the slot views of
 // slots 0 to 7), turntableTr (the disc that spins), startButton, backButton, goldText; optionally
@@ -45,7 +48,7 @@ class UI_Turntable : public UIGameWindow {
     engine::GameObject* pointer = nullptr;
     float endAngle = 3600;
     float rotateDuraction = 5;
-    engine::Ease turntableEase = engine::Ease::OutCubic;
+    engine::Ease turntableEase = engine::Ease::OutSine;
     float noticeSeconds = 2.5f;
     TurntableService* turntableService = nullptr;
     std::vector<UI_TurntableItem*> turntableItems;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -255,6 +256,26 @@ TEST_F(Wheel, ASpinStopsWithTheWonSlotUnderThePointerAndListsThePrize) {
         EXPECT_FALSE(IsOpen("UI_TurntableReward"));
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "开始转盘并抽取了结果: 6"));
+}
+
+// The eight slots look alike: a disc turning more than half a slot between two frames seems to turn
+// backwards.
+TEST_F(Wheel, TheDiscTurnsForwardLessThanHalfASlotEachFrame) {
+    BootWheel();
+    UI_Turntable* w = OpenWheel();
+    float previous = w->turntableTr->localRotation(), largest = 0, total = 0;
+    Press(w->startButton, 0);
+    for (int frame = 0; frame < 6 * 60 && w->isRuning; ++frame) {
+        Step();
+        float now = w->turntableTr->localRotation();
+        float step = std::fmod(now - previous + 720.0f, 360.0f);
+        largest = std::max(largest, step);
+        total += step;
+        previous = now;
+    }
+    EXPECT_FALSE(w->isRuning);
+    EXPECT_LT(largest, 22.5f);
+    EXPECT_NEAR(total, w->endAngle, 1.0f) << "ten whole turns";
 }
 
 TEST_F(Wheel, ClosingDuringASpinKeepsThePrizeAndOpensNoPrizeList) {
