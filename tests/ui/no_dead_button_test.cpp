@@ -14,16 +14,9 @@ namespace {
 
 using bwtest::MenuFixture;
 
-// Windows built on another branch: presses that open them are let through, and they are walked only
-// once their templates are here.
-const std::set<std::string> kBuiltElsewhere = {"UI_Turntable", "UI_TurntableReward", "UI_SkinMenu"};
 // Templates in the window folder that are item views inside windows, not windows.
 const std::set<std::string> kNotWindows = {"UI_CompositeItem", "UI_CompositeViewItem", "UI_TurntableItem",
                                            "UI_SkinItem"};
-
-bool HasTemplate(const std::string& window) {
-    return std::filesystem::exists(std::filesystem::path(BW_SOURCE_DIR) / "assets/templates/ui" / (window + ".json"));
-}
 
 enum class Where { Menu, Level, Sandbox };
 
@@ -77,16 +70,12 @@ struct NoDeadButton : MenuFixture {
         for (; o && o != w->gameObject(); o = o->parent()) path = "/" + o->name() + path;
         return path;
     }
-    // The dead ends logged since the last Clear, apart from windows built elsewhere.
+    // The dead ends logged since the last Clear.
     std::vector<std::string> DeadEnds() const {
         std::vector<std::string> out;
         for (const std::string& t : log.Texts(engine::LogLevel::Error)) {
             bool dead = t.find("窗口模板加载失败") != std::string::npos || t.find("没有窗口组件") != std::string::npos;
-            if (!dead) continue;
-            bool elsewhere = false;
-            for (const std::string& name : kBuiltElsewhere)
-                if (t.find(name + " ") != std::string::npos) elsewhere = true;
-            if (!elsewhere) out.push_back(t);
+            if (dead) out.push_back(t);
         }
         return out;
     }
@@ -160,7 +149,6 @@ TEST_F(NoDeadButton, EveryShownButtonOfEveryWindowLeadsSomewhere) {
     int presses = 0;
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.window);
-        if (kBuiltElsewhere.count(e.window) && !HasTemplate(e.window)) continue;
         log.Clear();
         UIBase* w = BringUp(e);
         ASSERT_NE(w, nullptr) << "did not open";
