@@ -1,5 +1,6 @@
 #include "core/GameService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -42,6 +43,7 @@ void GameService::ChangeState(eGameState s) {
 }
 
 void GameService::GameNotStarted() {
+    replayLevel = 0;
     ChangeState(eGameState::NotStarted);
     if (!steps_) return;
     steps_->CloseWindow("UI_GameProcessing");
@@ -49,7 +51,13 @@ void GameService::GameNotStarted() {
     steps_->StopDragon();
 }
 
+void GameService::StartReplay(int level) {
+    replayLevel = std::max(level, 1);
+    GameProcessing(false);
+}
+
 void GameService::GameProcessing(bool sandBox) {
+    if (sandBox) replayLevel = 0;
     if (steps_) steps_->ReCheckGuideStep();
     gameTime = 0;
     isSandBox = sandBox;
@@ -67,6 +75,8 @@ void GameService::GameFinished(bool win) {
     steps_->CloseWindow("UI_GameProcessing");
     if (isSandBox) {
         steps_->OpenWindow("UI_Rebirth");
+    } else if (IsReplay()) {
+        steps_->OpenWindow("UI_ReplayResult");
     } else if (win) {
         int mapCount = steps_->MapCount();
         int level = steps_->RecordLevel();

@@ -57,6 +57,15 @@ public:
     void GameProcessing(bool sandBox);
     void GameFinished(bool win);
 
+    // A replay plays an earlier level's layout again: the record's level stays as it is, no level
+    // reward is paid and no treasure offered; its result goes to the replay's own result window.
+    // 0 while no replay runs; set before the game starts, cleared when the menu comes back.
+    int replayLevel = 0;
+    bool IsReplay() const { return replayLevel > 0 && !isSandBox; }
+    void StartReplay(int level);
+    // The level being played: the replayed one, else the record's (`recordLevel`).
+    int PlayedLevel(int recordLevel) const { return IsReplay() ? replayLevel : recordLevel; }
+
     OrganismBase* GetRandomMonster(engine::GameObject* parent, engine::Vec3 position);
     OrganismBase* GetRandomNeutralOrganisms(engine::GameObject* parent, engine::Vec3 position);
     std::string GetGameFinishTime() const;

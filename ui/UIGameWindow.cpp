@@ -90,6 +90,24 @@ bool UIGameWindow::StartLevelAtPlayerLevel() {
     return true;
 }
 
+int UIGameWindow::PlayedLevel() const {
+    int level = PlayerLevel();
+    return gameService ? gameService->PlayedLevel(level) : level;
+}
+
+void UIGameWindow::StartReplay(int level) {
+    int mapCount = mapService ? mapService->MapCount() : 0;
+    if (level < 1 || level > mapCount) return;
+    if (level == PlayerLevel()) {
+        // The current level is not a replay: it starts as Play does.
+        StartLevelAtPlayerLevel();
+        return;
+    }
+    if (gameService) gameService->StartReplay(level);
+    if (mapManager) mapManager->ReSetMap();
+    CloseWindows<UI_Menu>();
+}
+
 void UIGameWindow::StartSandBox() {
     GAEvent("EnterSandBox");
     if (mapManager) mapManager->LoadSandBoxMap(false);

@@ -56,6 +56,11 @@ class UIGameWindow : public UIBase {
     // `fn` as an advertising or loading answer: it runs only while this window still exists.
     CallBack<> WhileAlive(std::function<void()> fn) const;
     int PlayerLevel() const;
+    // The level on screen: the replayed one during a replay, else the record's.
+    int PlayedLevel() const;
+    // Replays an earlier level (the record's level is left as it is); the current level starts as
+    // Play does. Levels outside the maps are ignored.
+    void StartReplay(int level);
     static void GAEvent(const std::string& eventName);
     // The level as event names carry it: three digits, zero-padded.
     static std::string Padded(int level);

@@ -306,17 +306,20 @@ void UI_GameProcessing::UpdateWorldTime() {
     worldTimeText->SetText(std::to_string(hour) + ":00");
 }
 
+int32_t UI_GameProcessing::PlayedLevel() const {
+    int32_t level = userDataService ? userDataService->GetLevel() : 1;
+    return gameService ? gameService->PlayedLevel(level) : level;
+}
+
 void UI_GameProcessing::UpdateLevelInfo() {
     if (!levelText || !languageService) return;
     bool sandBox = gameService && gameService->isSandBox;
-    int32_t number = sandBox ? (backGroupManager ? backGroupManager->worldDay : 1)
-                             : (userDataService ? userDataService->GetLevel() : 1);
+    int32_t number = sandBox ? (backGroupManager ? backGroupManager->worldDay : 1) : PlayedLevel();
     levelText->SetText(languageService->Format(sandBox ? kDayTextId : kLevelTextId, number));
 }
 
 void UI_GameProcessing::UpdateRandomBlockCountText(int32_t count) {
-    int32_t total =
-        userDataService ? userDataService->GetLevelRandomBlockCount(userDataService->GetLevel()) : 0;
+    int32_t total = userDataService ? userDataService->GetLevelRandomBlockCount(PlayedLevel()) : 0;
     bool sandBox = gameService && gameService->isSandBox;
     if (levelTargetObject) levelTargetObject->SetActive(!sandBox && total > 0);
     if (total > 0 && randomBlockCountText)
@@ -343,8 +346,11 @@ void UI_GameProcessing::PlayerInputActive(bool active, const std::string& conten
 // ---- level treasure countdown ----------------------------------------------------------------------
 
 void UI_GameProcessing::StartLevelTreasureDelayClose() {
+    // A replay offers no treasure.
     bool sandBox = gameService && gameService->isSandBox;
-    if (sandBox || !userDataService || userDataService->GetLevelTreasureState(userDataService->GetLevel())) {
+    bool replay = gameService && gameService->IsReplay();
+    if (sandBox || replay || !userDataService ||
+        userDataService->GetLevelTreasureState(userDataService->GetLevel())) {
         ShowButton(levelTreasureButton, false);
         return;
     }
@@ -376,7 +382,8 @@ void UI_GameProcessing::ReStartLevelTreasureCloseTime() {
     if (levelTreasureCloseTimeText)
         levelTreasureCloseTimeText->SetText(std::to_string(levelTreasureCloseTime));
     bool sandBox = gameService && gameService->isSandBox;
-    ShowButton(levelTreasureButton, !sandBox && userDataService &&
+    bool replay = gameService && gameService->IsReplay();
+    ShowButton(levelTreasureButton, !sandBox && !replay && userDataService &&
                                         !userDataService->GetLevelTreasureState(userDataService->GetLevel()));
 }
 

@@ -162,6 +162,7 @@ class UI_GameProcessing : public UIBase {
     engine::Vec2 ScreenToCanvas(engine::Vec2 screen) const;
 
   private:
+    int32_t PlayedLevel() const;
     void FindServices();
     void BindParts();
     void WireControls(const engine::LifeToken& life);

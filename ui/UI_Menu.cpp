@@ -20,6 +20,7 @@
 #include "ui/UI_DebugMenu.h"
 #include "ui/UI_GoldNotEnough.h"
 #include "ui/UI_HelpMenu.h"
+#include "ui/UI_LevelMap.h"
 #include "ui/UI_SelectModeMenu.h"
 #include "ui/UI_SkinMenu.h"
 #include "ui/UI_Turntable.h"
@@ -39,6 +40,7 @@ void UI_Menu::Init() {
     UIGameWindow::Init();
     if (auto* l = GameLanuncher::Ins()) backGroupManager = l->GetManager<BackGroupManager>();
     startButton = BindButton("startButton", [this] { StartGame(); });
+    levelsButton = BindButton("levelsButton", [this] { OpenLevelMap(); });
     sandBoxButton = BindButton("sandBoxButton", [this] { StartSandBoxOnClick(); });
     loadSandBoxButton = BindButton("loadSandBoxButton", [this] { LoadSandBoxOnClick(); });
     skinMenuButton = BindButton("skinMenuButton", [this] { OpenSkinMenu(); });
@@ -155,6 +157,11 @@ void UI_Menu::OpenTurntable() {
 void UI_Menu::ToTurntableGetSkinOnClick() {
     OpenWindows<UI_Turntable>();
     CloseSkinPopup();
+}
+
+void UI_Menu::OpenLevelMap() {
+    CloseSkinPopup();
+    OpenWindows<UI_LevelMap>();
 }
 
 void UI_Menu::OpenSelectModeMenu() {

@@ -31,6 +31,8 @@ class UI_Menu : public UIGameWindow {
     void OnClose() override;
 
     engine::Button* startButton = nullptr;
+    // Beside Play: the map of the levels, to replay the ones already passed.
+    engine::Button* levelsButton = nullptr;
     engine::Button* sandBoxButton = nullptr;
     engine::Button* loadSandBoxButton = nullptr;
     engine::Button* skinMenuButton = nullptr;
@@ -69,6 +71,7 @@ class UI_Menu : public UIGameWindow {
     void OpenTurntable();
     void ToTurntableGetSkinOnClick();
     void DebugOnClick();
+    void OpenLevelMap();
     void OpenSelectModeMenu();
 
     void OpenSkinPopup();

@@ -134,7 +134,8 @@ void MapManager::SetWall(GameObject* wall, float x, bool shown) {
 }
 
 int MapManager::CurrentLevel() const {
-    return userDataService ? userDataService->GetLevel() : 0;
+    int level = userDataService ? userDataService->GetLevel() : 0;
+    return gameService ? gameService->PlayedLevel(level) : level;
 }
 
 float MapManager::PlayerCenterX() const {

@@ -119,6 +119,7 @@ class MapManager : public ManagerBase, public WorldRoots {
     float PlayerCenterX() const;
     engine::Vec2 GuidePoint(const std::string& name) const;
     const std::vector<std::shared_ptr<const engine::ObjectTemplate>>& TreeTemplates();
+    // The level being played: the record's, or the replayed one.
     int CurrentLevel() const;
 
     std::unique_ptr<engine::Subject<int32_t>> randomBlockCountStream_;

@@ -6,6 +6,7 @@
 
 #include "core/ePoolType.h"
 #include "core/GameLanuncher.h"
+#include "core/GameService.h"
 #include "data/ItemService.h"
 #include "data/UserDataService.h"
 #include "data/WorldSides.h"
@@ -85,6 +86,7 @@ void MapService::OnStart() {
     if (!l) return;
     itemService = l->GetService<ItemService>();
     userDataService = l->GetService<UserDataService>();
+    gameService = l->GetService<GameService>();
     poolManager = l->GetManager<PoolManager>();
     playerManager = l->GetManager<PlayerSide>();
     backGroupManager = l->GetManager<BackGroupManager>();
@@ -169,7 +171,8 @@ int MapService::WindowStart() const {
     return PositiveMod((userData ? userData->level : 1) - 1, kMapCount);
 }
 int MapService::MapIndex() const {
-    return WindowStart();
+    int level = userData ? userData->level : 1;
+    return PositiveMod((gameService ? gameService->PlayedLevel(level) : level) - 1, kMapCount);
 }
 int MapService::NextLoadMapIndex() const {
     return PositiveMod((userData ? userData->level : 1) + 2, kMapCount);
@@ -214,7 +217,7 @@ void MapService::RequestTemplate(const std::string& key, bool countsForStartUp) 
 
 engine::GameObject* MapService::GetCurrentMapObject(engine::GameObject* parent) {
     DestroyCurrentMap();
-    std::string key = MapKey(WindowStart());
+    std::string key = MapKey(MapIndex());
     auto t = FindTemplate(key);
     if (!t) {
         // Not yet arrived (a jump of several levels): read it now rather than play without a map.

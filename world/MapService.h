@@ -22,6 +22,7 @@ class UserDataService;
 class PoolManager;
 class PlayerSide;
 class BackGroupManager;
+class GameService;
 
 class MapService : public ServiceBase {
   public:
@@ -43,6 +44,7 @@ class MapService : public ServiceBase {
     PoolManager* poolManager = nullptr;
     PlayerSide* playerManager = nullptr;
     BackGroupManager* backGroupManager = nullptr;
+    GameService* gameService = nullptr;
     engine::Ref<engine::GameObject> currentMapInstantiate;
     int32_t asyncLoadedCount = 0;
     // Where a player stands in the current sandbox world when nothing else places it.
@@ -50,6 +52,7 @@ class MapService : public ServiceBase {
 
     int MapCount() const { return kMapCount; }
     bool HasMapData() const;
+    // The map of the level being played: the record's, or the replayed one.
     int MapIndex() const;
     int NextLoadMapIndex() const;
     static std::string MapKey(int index) { return MapKeyPrefix + std::to_string(index); }

@@ -9,6 +9,7 @@
 
 #include "MenuFixture.h"
 #include "engine/ui/Button.h"
+#include "ui/UI_LevelMap.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using bwtest::MenuFixture;
 
 // Templates in the window folder that are item views inside windows, not windows.
 const std::set<std::string> kNotWindows = {"UI_CompositeItem", "UI_CompositeViewItem", "UI_TurntableItem",
-                                           "UI_SkinItem"};
+                                           "UI_SkinItem", "UI_LevelMapItem"};
 
 enum class Where { Menu, Level, Sandbox };
 
@@ -97,6 +98,21 @@ TEST_F(NoDeadButton, EveryShownButtonOfEveryWindowLeadsSomewhere) {
                 game->GameFinished(false);
         };
     };
+    auto finishReplay = [this](bool win) {
+        return [this, win] {
+            game->GameNotStarted();
+            Step(2);
+            data->level = 3;
+            ui->OpenWindows<UI_LevelMap>();
+            Step(2);
+            ui->GetWindows<UI_LevelMap>()->Pick(2);
+            Step(2);
+            if (win)
+                map->LevelClear();
+            else
+                game->GameFinished(false);
+        };
+    };
     auto dieInSandbox = [this] {
         maps->DeleteMapData();
         game->GameFinished(false);
@@ -129,6 +145,9 @@ TEST_F(NoDeadButton, EveryShownButtonOfEveryWindowLeadsSomewhere) {
         {"UI_Finished", Where::Level, finishLevel(3, true), true},
         {"UI_GameLose", Where::Level, finishLevel(3, false), true},
         {"UI_LevelCompleteMenu", Where::Level, finishLevel(50, true), true},
+        {"UI_LevelMap", Where::Menu, {}},
+        {"UI_ReplayResult", Where::Level, finishReplay(true), true},
+        {"UI_ReplayResult", Where::Level, finishReplay(false), true},
         {"UI_Rebirth", Where::Sandbox, dieInSandbox},
         {"UI_SandBoxLose", Where::Sandbox, [this, dieInSandbox] {
              dieInSandbox();

@@ -105,7 +105,10 @@ int main(int argc, char** argv) {
 
     fs::path art = fs::path(root) / "assets" / "art";
     std::error_code ec;
-    fs::remove_all(art, ec);  // drawn from scratch so renamed sprites leave nothing stale behind
+    // Drawn from scratch so renamed sprites leave nothing stale behind; the level map's pictures in
+    // levels/ are made from the layouts by levelshots --thumbs and stay.
+    for (const auto& entry : fs::directory_iterator(art, ec))
+        if (entry.path().filename() != "levels") fs::remove_all(entry.path(), ec);
     int written = 0;
     for (const auto& s : atlas.sprites()) {
         fs::create_directories(art / s.folder);

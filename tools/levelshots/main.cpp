@@ -1,6 +1,8 @@
 // Writes an overview picture of every level layout: the game boots headless, starts the level, and
 // the camera is moved to frame the whole layout (8 pixels per block) with the interface hidden.
 //   levelshots [--out DIR] [--scale PIXELS_PER_BLOCK] [LEVEL...]
+//   levelshots --thumbs [LEVEL...]   the level map's pictures: assets/art/levels/levelthumb_NN.png,
+//                                    4 pixels per block (run it after artgen; artgen keeps that folder)
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/util/Log.h"
+#include "engine/util/Random.h"
 #include "world/MapLoader.h"
 
 namespace {
@@ -52,9 +55,11 @@ void HideInterface(engine::GameObject* node) {
     }
 }
 
-bool Shoot(int level, const std::filesystem::path& out, int scale) {
+bool Shoot(int level, const std::filesystem::path& out, int scale, bool thumb) {
     std::string key = "Map_" + std::to_string((level - 1) % 50);
     Bounds b = LayoutBounds(key);
+    // The same draws every run (clouds, creatures), so the pictures change only with the layouts.
+    engine::RandomScope seeded(std::make_unique<engine::MersenneRandom>(static_cast<std::uint32_t>(level)));
     AppOptions opts;
     opts.headless = true;
     opts.quiet = true;
@@ -84,7 +89,9 @@ bool Shoot(int level, const std::filesystem::path& out, int scale) {
     cam->orthographicSize = (b.top - b.bottom) / 2;
     cam->gameObject()->SetPosition({(b.left + b.right) / 2, (b.top + b.bottom) / 2, cam->gameObject()->position().z});
     if (auto* scene = engine::Scene::Current()) HideInterface(scene->root());
-    std::filesystem::path file = out / (key + ".png");
+    char thumbName[32];
+    std::snprintf(thumbName, sizeof thumbName, "levelthumb_%02d.png", level);
+    std::filesystem::path file = out / (thumb ? std::string(thumbName) : key + ".png");
     bool ok = screen.Capture(file.string());
     app.NotifyQuit();
     std::filesystem::remove_all(scratch);
@@ -97,14 +104,20 @@ bool Shoot(int level, const std::filesystem::path& out, int scale) {
 int main(int argc, char** argv) {
     std::filesystem::path out = "levelshots";
     int scale = 8;
+    bool thumbs = false;
     std::vector<int> levels;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) out = argv[++i];
         else if (a == "--scale" && i + 1 < argc) scale = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--thumbs") {
+            thumbs = true;
+            out = std::filesystem::path(BW_SOURCE_DIR) / "assets/art/levels";
+            scale = 4;
+        }
         else if (int n = std::atoi(a.c_str()); n >= 1) levels.push_back(n);
         else {
-            std::fprintf(stderr, "usage: levelshots [--out DIR] [--scale PIXELS_PER_BLOCK] [LEVEL...]\n");
+            std::fprintf(stderr, "usage: levelshots [--thumbs] [--out DIR] [--scale PIXELS_PER_BLOCK] [LEVEL...]\n");
             return 2;
         }
     }
@@ -112,6 +125,6 @@ int main(int argc, char** argv) {
         for (int n = 1; n <= 50; ++n) levels.push_back(n);
     std::filesystem::create_directories(out);
     int failed = 0;
-    for (int n : levels) failed += !Shoot(n, out, scale);
+    for (int n : levels) failed += !Shoot(n, out, scale, thumbs);
     return failed == 0 ? 0 : 1;
 }
