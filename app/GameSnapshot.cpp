@@ -11,6 +11,7 @@ void RegisterWorldSnapshot();
 void RegisterCreatureSnapshot();
 void RegisterRewardSnapshot();
 void RegisterWheelShopSnapshot();
+void RegisterGuideScript();
 
 void RegisterGameSnapshot() {
     RegisterDataSnapshot();
@@ -18,6 +19,7 @@ void RegisterGameSnapshot() {
     RegisterCreatureSnapshot();
     RegisterRewardSnapshot();
     RegisterWheelShopSnapshot();
+    RegisterGuideScript();
     engine::Snapshot::AddSection("time", [] {
         const auto& t = engine::Engine::Get().time;
         return nlohmann::json{{"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},

@@ -141,16 +141,26 @@ bool HitCentre(const char* command, const std::string& path, engine::Vec2& at) {
     return false;
 }
 
-bool Press(const std::vector<std::string>& args) {
-    if (args.size() != 1 || !engine::Engine::Exists()) return false;
-    engine::Vec2 at;
-    if (!HitCentre("press", args[0], at)) return false;
+} // namespace
+
+// A finger down at a screen point now and lifted there on the next frame.
+bool ScriptFingerTap(engine::Vec2 at) {
+    if (!engine::Engine::Exists()) return false;
     engine::Engine& e = engine::Engine::Get();
     ScriptedFingers& fingers = ScriptedFingers::Of(e);
     int id = fingers.FreeFinger(e.input);
     e.input.FeedTouch(id, engine::TouchPhase::Began, at);
     fingers.Queue(1, {id, engine::TouchPhase::Ended, at});
     return true;
+}
+
+namespace {
+
+bool Press(const std::vector<std::string>& args) {
+    if (args.size() != 1 || !engine::Engine::Exists()) return false;
+    engine::Vec2 at;
+    if (!HitCentre("press", args[0], at)) return false;
+    return ScriptFingerTap(at);
 }
 
 bool Drag(const std::vector<std::string>& args) {
