@@ -2,6 +2,8 @@
 //
 //   tapguide [minor]   a finger tap at the centre of the main (or the second) pointer's cut-out;
 //                      fails when the overlay is not open or that pointer is put away
+//   holdguide down|up  a finger put down at the centre of the main pointer's cut-out and held there
+//                      (the joystick), or lifted again; down fails while a finger is held
 #include <string>
 #include <vector>
 
@@ -10,7 +12,9 @@
 #include "core/GameLanuncher.h"
 #include "data/UserData.h"
 #include "data/UserDataService.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Snapshot.h"
 #include "engine/input/InputScript.h"
@@ -24,6 +28,7 @@
 #include "ui/UIManager.h"
 
 bool ScriptFingerTap(engine::Vec2 at);
+int ScriptFingerDown(engine::Vec2 at);
 
 namespace {
 
@@ -94,9 +99,46 @@ bool TapGuide(const std::vector<std::string>& args) {
     return ScriptFingerTap(at);
 }
 
+struct HeldFinger {
+    const engine::Engine* engine = nullptr;  // a finger of an earlier run is gone
+    int id = -1;
+    engine::Vec2 at;
+};
+HeldFinger& Held() {
+    static HeldFinger held;
+    return held;
+}
+
+bool HoldGuide(const std::vector<std::string>& args) {
+    if (args.size() != 1 || (args[0] != "down" && args[0] != "up") || !engine::Engine::Exists()) return false;
+    HeldFinger& held = Held();
+    engine::Input& input = engine::Engine::Get().input;
+    if (held.engine != &engine::Engine::Get()) held = {&engine::Engine::Get(), -1, {}};
+    if (args[0] == "up") {
+        if (held.id >= 0) input.FeedTouch(held.id, engine::TouchPhase::Ended, held.at);
+        held.id = -1;
+        return true;
+    }
+    // The joystick takes the first touch in its area, even one lifted in the same frame: lift first.
+    if (held.id >= 0) {
+        engine::Log::Error("holdguide down: a finger is held already; lift it first (holdguide up)");
+        return false;
+    }
+    UI_GuideMenu* menu = OpenOverlay();
+    engine::Vec2 at;
+    if (!menu || !HoleCentre(*menu, false, at)) {
+        engine::Log::Error("holdguide: the tutorial shows no pointer");
+        return false;
+    }
+    held.id = ScriptFingerDown(at);
+    held.at = at;
+    return true;
+}
+
 }  // namespace
 
 void RegisterGuideScript() {
     engine::Snapshot::AddSection("guide", GuideSection);
     engine::InputScript::RegisterGlobalCommand("tapguide", TapGuide);
+    engine::InputScript::RegisterGlobalCommand("holdguide", HoldGuide);
 }

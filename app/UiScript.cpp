@@ -143,6 +143,14 @@ bool HitCentre(const char* command, const std::string& path, engine::Vec2& at) {
 
 } // namespace
 
+// A finger down at a screen point now, held until the caller lifts it; answers its id.
+int ScriptFingerDown(engine::Vec2 at) {
+    engine::Engine& e = engine::Engine::Get();
+    int id = ScriptedFingers::Of(e).FreeFinger(e.input);
+    e.input.FeedTouch(id, engine::TouchPhase::Began, at);
+    return id;
+}
+
 // A finger down at a screen point now and lifted there on the next frame.
 bool ScriptFingerTap(engine::Vec2 at) {
     if (!engine::Engine::Exists()) return false;

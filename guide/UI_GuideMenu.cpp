@@ -121,6 +121,9 @@ void UI_GuideMenu::SetMinorMask(int32_t fingerAnimId, int32_t shape, Vec2 positi
     minorMaskClickCount = clickCloseCount;
     minorMaskOnClick = std::move(cb);
     if (minorFingerAnim) minorFingerAnim->Play(GetFingerAnimationClip(fingerAnimId));
+    // The jump lesson sets only this pointer; without this its tip would never show and the bubble
+    // would keep telling the player to place a block.
+    ShowTips();
 }
 
 void UI_GuideMenu::ShowTips() {
