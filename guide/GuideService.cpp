@@ -122,6 +122,9 @@ void GuideService::OnGuideUpdate() {
             if (UI_GuideMenu* menu = guideMenu.Get()) menu->SetMinorClickCount(1);
         return;
     }
+    // A step passed without its taps may still have its cut-out following a marker; the next step's
+    // pointer must not be dragged onto that marker.
+    DeleteMaskFollowClickPointDB();
     if (step == 1) StopPlayerInput();
     if (step == 7)
         if (UI_GuideMenu* menu = guideMenu.Get()) menu->SetMinorMaskToDefult();

@@ -196,7 +196,8 @@ void UI_GuideMenu::OnUpdateMaskClick(bool minor) {
 
     int32_t& count = minor ? minorMaskClickCount : maskClickCount;
     Vec2 centre = MaskPosition(minor);
-    float radius = kHitRadius * MaskSize(minor).x;
+    // 52 / 100 rather than 0.52f: a tap exactly on the circle of a whole-unit cut-out must count.
+    float radius = MaskSize(minor).x * 52.0f / 100.0f;
     for (Vec2 screen : ended) {
         Vec2 p = FixScreenPoint(screen);
         if (std::hypot(p.x - centre.x, p.y - centre.y) > radius) continue;

@@ -109,6 +109,8 @@ void CutoutMask::Draw(UiDrawContext& ctx, const UiFrame& frame) {
             cuts.push_back(std::clamp(ctr.y + rad, y0, y1));
         }
     }
+    // Whole pixels: two bands meeting inside a pixel row would both darken it, a visible seam.
+    for (float& y : cuts) y = std::round(y);
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end(), [](float a, float b) { return std::fabs(a - b) < 0.01f; }), cuts.end());
 
@@ -121,7 +123,7 @@ void CutoutMask::Draw(UiDrawContext& ctx, const UiFrame& frame) {
         for (auto& h : holes) {
             if (ym < h.rect.y || ym > h.rect.y + h.rect.h) continue;
             if (!h.circle) {
-                spans.push_back({h.rect.x, h.rect.x + h.rect.w});
+                spans.push_back({std::round(h.rect.x), std::round(h.rect.x + h.rect.w)});
                 continue;
             }
             Vec2 ctr = h.rect.Center();
@@ -129,7 +131,7 @@ void CutoutMask::Draw(UiDrawContext& ctx, const UiFrame& frame) {
             float dy = ym - ctr.y;
             if (std::fabs(dy) >= rad) continue;
             float half = std::sqrt(rad * rad - dy * dy);
-            spans.push_back({ctr.x - half, ctr.x + half});
+            spans.push_back({std::round(ctr.x - half), std::round(ctr.x + half)});
         }
         std::sort(spans.begin(), spans.end());
         float x = area.x;
