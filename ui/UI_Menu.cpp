@@ -56,6 +56,8 @@ void UI_Menu::Init() {
     goldText = Bind<engine::Text>("goldText");
     goldUnlockCostText = Bind<engine::Text>("goldUnlockCostText");
     if (engine::GameObject* o = FindInWindow("skinNameText")) skinNameText = o->GetComponent<engine::Text>();
+    tutorialHint = FindInWindow("tutorialHint");
+    if (engine::GameObject* o = FindInWindow("tutorialHintText")) tutorialHintText = o->GetComponent<engine::Text>();
     skinPopupGO = FindInWindow("skinPopupGO");
     skinViewRoot = FindInWindow("skinViewRoot");
     if (!skinPopupGO || !skinViewRoot)
@@ -69,6 +71,7 @@ void UI_Menu::OnOpen() {
     ShowGoldLive(goldText);
     DragonApper();
     OpenSkinPopup();
+    ShowTutorialHint();
     if (debugButton) debugButton->gameObject()->SetActive(bMSService && bMSService->bmsConfig.Debug == 1);
     if (int level = mapManager ? mapManager->TakeMissingLevel() : 0; level > 0) LevelMissing(level);
 }
@@ -76,6 +79,15 @@ void UI_Menu::OnOpen() {
 void UI_Menu::OnClose() {
     UIGameWindow::OnClose();
     CloseSkinPopup();
+}
+
+void UI_Menu::ShowTutorialHint() {
+    if (!tutorialHint) return;
+    // A new record starts finished at step 1; taking or skipping the tutorial moves it on.
+    bool neverTaken = userData && userData->level == 1 && userData->guideComplete && userData->guideStep == 1;
+    tutorialHint->SetActive(neverTaken);
+    if (neverTaken && tutorialHintText && languageService)
+        tutorialHintText->SetText(languageService->GetLanguage(kTutorialHintText));
 }
 
 // ---- game starts --------------------------------------------------------------------------------

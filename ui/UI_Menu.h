@@ -11,7 +11,8 @@
 // skinViewRoot (with a UIFigureView to draw the figure), selectSkinButton, adsUnlockSkinButton,
 // goldUnLockButton, toTurntableGetSkinButton, goldUnlockCostText, debugButton, selectModeButton (opens the
 // mode choice, the way to the sandbox starting kit); optionally
-// skinNameText (the offered skin's name, text 2000 + skin).
+// skinNameText (the offered skin's name, text 2000 + skin) and tutorialHint with its text
+// tutorialHintText (text 468, shown to a player who has never taken the tutorial).
 #include "engine/core/Ref.h"
 #include "ui/UIGameWindow.h"
 
@@ -51,6 +52,9 @@ class UI_Menu : public UIGameWindow {
     engine::Button* debugButton = nullptr;
     engine::Button* selectModeButton = nullptr;
     engine::Text* skinNameText = nullptr;
+    engine::GameObject* tutorialHint = nullptr;
+    engine::Text* tutorialHintText = nullptr;
+    static constexpr int kTutorialHintText = 468;
     BackGroupManager* backGroupManager = nullptr;
     bool isInit = false;
     int currentRandomSkinID = -1;
@@ -82,6 +86,10 @@ class UI_Menu : public UIGameWindow {
     void ADSUnlockSkinOnClick();
     void ADSUnLockSkin();
     void GoldUnLockSkinOnClick();
+
+    // A brand-new player (level 1, the tutorial never taken) is pointed at the help page, whose
+    // control starts it; the hint catches no touches.
+    void ShowTutorialHint();
 
     void DragonApper();
     void DragonIntervalApper();

@@ -30,6 +30,7 @@
 #include "ui/UIManager.h"
 #include "ui/UI_GameLose.h"
 #include "ui/UI_GameProcessing.h"
+#include "ui/UI_Menu.h"
 #include "ui/UI_Packer.h"
 #include "world/BaseBlock.h"
 #include "world/MapManager.h"
@@ -142,6 +143,37 @@ TEST_F(GuideTest, TheSettingArmsANewRecordOnceAndLeavesOthersAlone) {
         EXPECT_EQ(!record().guideComplete, c.armed);
         if (c.armed) EXPECT_EQ(record().guideStep, 1);
         else EXPECT_EQ(record().guideStep, c.step);
+        app.reset();
+        GlobalEvent::ResetInstance();
+    }
+}
+
+TEST_F(GuideTest, TheMainMenuPointsANewPlayerToTheHelpPage) {
+    struct Case {
+        const char* who;
+        bool setting;
+        int32_t step;
+        bool hint;
+    };
+    for (const Case& c : {Case{"a new player", false, 1, true}, Case{"armed by the setting", true, 1, false},
+                          Case{"took it already", false, 11, false}}) {
+        SCOPED_TRACE(c.who);
+        GameSettings::Get().tutorial = c.setting;
+        BootAndLoad();
+        Collect();
+        record().guideStep = c.step;
+        auto* menu = ui->GetWindows<UI_Menu>();
+        ASSERT_NE(menu, nullptr);
+        menu->OnOpen();
+        ASSERT_NE(menu->tutorialHint, nullptr);
+        EXPECT_EQ(menu->tutorialHint->activeInHierarchy(), c.hint);
+        if (c.hint) {
+            EXPECT_EQ(menu->tutorialHintText->text(), "◀ New here? Help has a tutorial");
+            // It catches no touches: the buttons around it stay usable.
+            auto* rt = menu->tutorialHint->GetComponent<engine::RectTransform>();
+            engine::GameObject* hit = engine::UiModule::Get()->events().RaycastTopmost(rt->GetScreenRect().Center());
+            EXPECT_TRUE(!hit || (hit != menu->tutorialHint && !hit->IsChildOf(menu->tutorialHint)));
+        }
         app.reset();
         GlobalEvent::ResetInstance();
     }
