@@ -64,6 +64,11 @@ void UI_GuideMenu::OnOpen() {
     if (userData) userData->isGuideing = true;
     engine::Engine::Get()
         .scheduler.EveryFrame([this] {
+            // A window that pops up over the game (the pause window, a question) lies below this
+            // layer: the overlay steps aside until it is gone, or it would catch that window's taps.
+            bool aside = PopupOpen();
+            if (gameObject()->activeSelf() == aside) gameObject()->SetActive(!aside);
+            if (aside) return;
             bool main = Expects(false), minor = Expects(true);
             if (main) OnUpdateMaskClick(false);
             if (minor && Expects(true)) OnUpdateMaskClick(true);
@@ -73,11 +78,21 @@ void UI_GuideMenu::OnOpen() {
 
 void UI_GuideMenu::OnClose() {
     UIGameWindow::OnClose();
+    gameObject()->SetActive(true);
     if (userData) userData->isGuideing = false;
     if (fingerAnim) fingerAnim->Stop();
     if (minorFingerAnim) minorFingerAnim->Stop();
     SetMaskToDefult();
     UnSubMaskFollow();
+}
+
+bool UI_GuideMenu::PopupOpen() const {
+    if (!uIManager) return false;
+    for (const std::string& name : uIManager->OpenWindowNames()) {
+        UIBase* w = uIManager->GetWindows(name);
+        if (w && w != this && w->uIType == UIType::PopUI) return true;
+    }
+    return false;
 }
 
 // ---- pointers -------------------------------------------------------------------------------------

@@ -83,6 +83,8 @@ public:
     engine::Vec2 MaskPosition(bool minor) const;
     engine::Vec2 MaskSize(bool minor) const;
     bool MinorShown() const;
+    // A pop-up window (pause, a question) is open: the overlay is hidden meanwhile.
+    bool PopupOpen() const;
 
 private:
     void PlaceMask(engine::Image* mask, engine::RectTransform* finger, engine::Vec2 position);

@@ -29,6 +29,7 @@
 #include "support/GameFixture.h"
 #include "ui/UIManager.h"
 #include "ui/UI_GameLose.h"
+#include "ui/UI_GamePause.h"
 #include "ui/UI_GameProcessing.h"
 #include "ui/UI_Menu.h"
 #include "ui/UI_Packer.h"
@@ -437,6 +438,31 @@ TEST_F(GuideTest, ALevelLostMidTutorialLeavesTheResultWindowUsableAndARetryPoint
         app.reset();
         GlobalEvent::ResetInstance();
     }
+}
+
+TEST_F(GuideTest, ThePauseWindowStaysUsableWhileTheTutorialRuns) {
+    StartLevel1();
+    // Escape opens the pause window above the game but below the overlay's layer.
+    ui->OpenWindows<UI_GamePause>();
+    StepUntil([&] {
+        auto* p = ui->GetWindows<UI_GamePause>();
+        return p && p->isOpening;
+    });
+    auto* pause = ui->GetWindows<UI_GamePause>();
+    ASSERT_TRUE(pause && pause->isOpening);
+    Step();
+    Vec2 resume =
+        pause->continueButton->gameObject()->GetComponent<engine::RectTransform>()->GetScreenRect().Center();
+    engine::GameObject* hit = engine::UiModule::Get()->events().RaycastTopmost(resume);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == pause->continueButton->gameObject() || hit->IsChildOf(pause->continueButton->gameObject()))
+        << "covered by " << hit->name();
+    Tap({resume});
+    Step();
+    EXPECT_FALSE(pause->isOpening);
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_TRUE(Overlay()->gameObject()->activeInHierarchy()) << "the overlay came back";
+    EXPECT_EQ(guide->guideSteping, 1);
 }
 
 TEST_F(GuideTest, AFinishedTutorialRunsNoUpdatesAtTheNextGame) {
