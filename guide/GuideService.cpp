@@ -56,6 +56,10 @@ void GuideService::OnStart() {
     canvasRtm = uIManager && uIManager->mainCanvas ? uIManager->mainCanvas->rectTransform() : nullptr;
     if (playerManager && playerManager->GetPlayer()) playerTr = playerManager->GetPlayer()->gameObject();
 
+    // No overlay is open at start-up; a record saved while one was (the program quit mid-tutorial)
+    // would otherwise have the HUD's joystick steered by the tutorial in any game.
+    if (userData) userData->isGuideing = false;
+
     // A record at level 1 that never took the tutorial (finished at step 1, as a new record is) takes
     // it once when the setting asks for it; finishing or skipping stores step 11, so it is not armed
     // again.
@@ -347,7 +351,7 @@ void GuideService::GuideJump() {
     if (!hud) return;
     hud->SetPlayerInputStop();
     SetGuideMenuMinor(kFingerClick, kSquare, LocalOf(hud->jumpButton), kButtonSize, 1,
-                      [] { GlobalEvent::Ins().ExecutionEvent(eGlobalEvent::PlayerJump); });
+                      [] { GlobalEvent::Ins().Publish<eGlobalEvent::PlayerJump>(); });
     guideSteping = 7;
 }
 

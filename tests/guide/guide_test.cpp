@@ -140,7 +140,9 @@ TEST_F(GuideTest, TheSettingArmsANewRecordOnceAndLeavesOthersAlone) {
         record().level = c.level;
         record().guideStep = c.step;
         record().guideComplete = c.complete;
+        record().isGuideing = true;  // saved while an overlay was open
         guide->OnStart();
+        EXPECT_FALSE(record().isGuideing);
         EXPECT_EQ(!record().guideComplete, c.armed);
         if (c.armed) EXPECT_EQ(record().guideStep, 1);
         else EXPECT_EQ(record().guideStep, c.step);
@@ -258,7 +260,7 @@ TEST_F(GuideTest, TheJumpLessonKeepsItsSecondPointerTappableAndHidesItAtTheEnd) 
     EXPECT_EQ(menu->MaskPosition(true), jump);
     EXPECT_EQ(menu->tipsText->text(), "Tap jump to hop over the stone");
     int jumps = 0;
-    GlobalEvent::Ins().AddEvent(eGlobalEvent::PlayerJump, [&] { ++jumps; });
+    GlobalEvent::Ins().Listen<eGlobalEvent::PlayerJump>([&] { ++jumps; });
     for (int i = 0; i < 3; ++i) Tap({ScreenOf(jump)});
     EXPECT_GE(jumps, 3);  // every tap jumps (the button below the cut-out jumps too)
     Step();
