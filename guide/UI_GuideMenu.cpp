@@ -28,12 +28,13 @@ void UI_GuideMenu::Deserialize(const nlohmann::json& j) {
     UIGameWindow::Deserialize(j);
     engine::ReadField(j, "circeSp", circeSp);
     engine::ReadField(j, "tipsStr", tipsStr);
-    if (auto it = j.find("tipsPos"); it != j.end()) {
+    if (const nlohmann::json* it = engine::FindField(j, "tipsPos")) {
         std::vector<Vec2> read;
         bool ok = it->is_array();
         for (size_t i = 0; ok && i < it->size(); ++i) {
             const auto& p = (*it)[i];
-            ok = p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number();
+            ok = p.is_array() && p.size() == 2 && p[0].is_number() && p[1].is_number() &&
+                 std::isfinite(p[0].get<float>()) && std::isfinite(p[1].get<float>());
             if (ok) read.push_back({p[0].get<float>(), p[1].get<float>()});
         }
         if (ok) tipsPos = std::move(read);

@@ -13,6 +13,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/util/Random.h"
 #include "platform/HeadlessRunner.h"
+#include "support/ErrorLogCheck.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -25,6 +26,7 @@ class TutorialPlaythrough : public bwtest::GameFixture {
     }
     // Plays a script from tests/levels/scripts on level 1 of a new record with the tutorial setting on.
     void Play(const std::string& name) {
+        bwtest::ErrorLogCheck errors;  // the whole run, start-up included
         GameSettings::Get().tutorial = true;
         BootAndLoad();
         savedRandom = engine::Random::SetSource(std::make_unique<engine::ScriptedRandom>());
@@ -48,6 +50,7 @@ class TutorialPlaythrough : public bwtest::GameFixture {
         ASSERT_TRUE(script.Parse(text, &error)) << error;
         HeadlessRunner runner(engine());
         ASSERT_EQ(runner.Run({}, &script), 0) << runner.error();
+        errors.ExpectNoErrors();
     }
     nlohmann::json Stage(const std::string& name) {
         std::ifstream f(out / (name + ".json"));
