@@ -28,7 +28,8 @@ struct GameSettings {
     bool logGAEvent = true;
     // Developer shortcuts (P sets the level to 50).
     bool debugKeys = false;
-    // Offer the tutorial to a new player (new records start with it finished).
+    // Offer the tutorial to a new player (new records start with it finished): at start-up a record
+    // at level 1 that never took it is set to take it once, at its next level-1 game.
     bool tutorial = false;
     // Window.
     // Window sides outside this range are refused as a setting (no display is that small or large).
