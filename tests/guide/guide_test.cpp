@@ -30,6 +30,7 @@
 #include "ui/UIManager.h"
 #include "ui/UI_GameLose.h"
 #include "ui/UI_GamePause.h"
+#include "ui/UI_HelpMenu.h"
 #include "ui/UI_GameProcessing.h"
 #include "ui/UI_Menu.h"
 #include "ui/UI_Packer.h"
@@ -180,6 +181,27 @@ TEST_F(GuideTest, TheMainMenuPointsANewPlayerToTheHelpPage) {
         app.reset();
         GlobalEvent::ResetInstance();
     }
+}
+
+TEST_F(GuideTest, TheHelpPagesControlStartsTheTutorialOnLevelOne) {
+    BootAndLoad();  // the setting off: a new record has the tutorial finished
+    Collect();
+    ASSERT_TRUE(record().guideComplete);
+    ui->OpenWindows<UI_HelpMenu>();
+    StepUntil([&] {
+        auto* h = ui->GetWindows<UI_HelpMenu>();
+        return h && h->isOpening;
+    });
+    auto* help = ui->GetWindows<UI_HelpMenu>();
+    ASSERT_TRUE(help && help->isOpening);
+    ASSERT_TRUE(help->tutorialButton->gameObject()->activeInHierarchy());
+    help->PlayTutorialOnClick();
+    StepUntil([&] { return Overlay() != nullptr && guide->guideSteping == 1; });
+    EXPECT_TRUE(game->IsProcessing());
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_EQ(record().guideStep, 1);
+    EXPECT_FALSE(record().guideComplete);
+    EXPECT_EQ(Overlay()->fingerAnim->clip(), "GuideJoystick");
 }
 
 // ---- the step driver ------------------------------------------------------------------------------

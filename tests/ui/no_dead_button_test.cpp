@@ -141,6 +141,7 @@ TEST_F(NoDeadButton, EveryShownButtonOfEveryWindowLeadsSomewhere) {
         {"UI_LevelTreasureMenu", Where::Level, {}},
         {"UI_GiftMenu", Where::Sandbox, {}},
         {"UI_GamePause", Where::Level, {}},
+        {"UI_GuideMenu", Where::Level, {}},
         {"UI_GamePause", Where::Sandbox, {}},
         {"UI_Finished", Where::Level, finishLevel(3, true), true},
         {"UI_GameLose", Where::Level, finishLevel(3, false), true},
