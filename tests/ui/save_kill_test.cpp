@@ -11,8 +11,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +58,24 @@ struct SaveKill : MenuFixture {
     int32_t LiveDirt() {
         return static_cast<int32_t>(DirtBlocks().size()) + BagDirt(*data);
     }
+    // A cell above the ground that no block stands in: a block placed on another clears it, which
+    // the player's own placing never does.
+    engine::Vec3 FreeCell(std::mt19937& rng) {
+        std::set<std::pair<long, long>> taken;
+        auto note = [&](const engine::GameObject& obj) {
+            if (!obj.IsDestroying() && obj.GetComponent<BaseBlock>())
+                taken.insert({std::lround(obj.position().x), std::lround(obj.position().y)});
+        };
+        for (const auto& child : map->mapRoot->children()) {
+            note(*child);
+            for (const auto& part : child->children())
+                note(*part);
+        }
+        for (;;) {
+            long x = static_cast<long>(rng() % 60) - 30, y = 12 + static_cast<long>(rng() % 20);
+            if (!taken.count({x, y})) return {static_cast<float>(x), static_cast<float>(y), 0};
+        }
+    }
 
     // The forked copy of the game: mines and places dirt and saves, as fast as it can, until killed.
     [[noreturn]] void SaveLoop(unsigned seed) {
@@ -72,7 +92,7 @@ struct SaveKill : MenuFixture {
                 user->SubItem(kDirt, 1);
                 engine::GameObject* obj = items->GetBlock(kDirt);
                 obj->SetParent(map->mapRoot, true);
-                obj->SetPosition({static_cast<float>(rng() % 60) - 30, 12, 0});
+                obj->SetPosition(FreeCell(rng));
                 obj->GetComponent<BaseBlock>()->Init(*dirt);
             }
             // The world save moments: a sleep or gift claim, and quitting the program.
