@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -114,7 +115,12 @@ TEST_F(SaveKill, RandomKillsNeverLeaveTheRecordAndTheWorldApart) {
     user->AddItem(kDirt, 5);
     const int32_t total = LiveDirt();
     ASSERT_GT(total, 100);
+    // The kills fall within the first few saves of each copy, however fast this build saves.
+    const auto saveStart = std::chrono::steady_clock::now();
     map->SaveCurrentMap();
+    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - saveStart);
+    const unsigned killWindowMicros = std::max<unsigned>(40000, static_cast<unsigned>(oneSave.count()) * 8);
     const std::filesystem::path file = engine::PlayerPrefs::Store().Path();
     ASSERT_FALSE(file.empty());
     // The copies open the file themselves; no connection is carried across a fork.
@@ -126,7 +132,7 @@ TEST_F(SaveKill, RandomKillsNeverLeaveTheRecordAndTheWorldApart) {
     std::string previous;
     for (; done < kills && std::chrono::steady_clock::now() - start < limit; ++done) {
         unsigned seed = rng();
-        int delayMicros = static_cast<int>(rng() % 40000);
+        int delayMicros = static_cast<int>(rng() % killWindowMicros);
         pid_t pid = fork();
         ASSERT_GE(pid, 0) << "fork failed";
         if (pid == 0) SaveLoop(seed);
