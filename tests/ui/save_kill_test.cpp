@@ -10,9 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +59,24 @@ struct SaveKill : MenuFixture {
     int32_t LiveDirt() {
         return static_cast<int32_t>(DirtBlocks().size()) + BagDirt(*data);
     }
+    // A cell above the ground that no block stands in: a block placed on another clears it, which
+    // the player's own placing never does.
+    engine::Vec3 FreeCell(std::mt19937& rng) {
+        std::set<std::pair<long, long>> taken;
+        auto note = [&](const engine::GameObject& obj) {
+            if (!obj.IsDestroying() && obj.GetComponent<BaseBlock>())
+                taken.insert({std::lround(obj.position().x), std::lround(obj.position().y)});
+        };
+        for (const auto& child : map->mapRoot->children()) {
+            note(*child);
+            for (const auto& part : child->children())
+                note(*part);
+        }
+        for (;;) {
+            long x = static_cast<long>(rng() % 60) - 30, y = 12 + static_cast<long>(rng() % 20);
+            if (!taken.count({x, y})) return {static_cast<float>(x), static_cast<float>(y), 0};
+        }
+    }
 
     // The forked copy of the game: mines and places dirt and saves, as fast as it can, until killed.
     [[noreturn]] void SaveLoop(unsigned seed) {
@@ -72,7 +93,7 @@ struct SaveKill : MenuFixture {
                 user->SubItem(kDirt, 1);
                 engine::GameObject* obj = items->GetBlock(kDirt);
                 obj->SetParent(map->mapRoot, true);
-                obj->SetPosition({static_cast<float>(rng() % 60) - 30, 12, 0});
+                obj->SetPosition(FreeCell(rng));
                 obj->GetComponent<BaseBlock>()->Init(*dirt);
             }
             // The world save moments: a sleep or gift claim, and quitting the program.
@@ -94,7 +115,12 @@ TEST_F(SaveKill, RandomKillsNeverLeaveTheRecordAndTheWorldApart) {
     user->AddItem(kDirt, 5);
     const int32_t total = LiveDirt();
     ASSERT_GT(total, 100);
+    // The kills fall within the first few saves of each copy, however fast this build saves.
+    const auto saveStart = std::chrono::steady_clock::now();
     map->SaveCurrentMap();
+    const auto oneSave = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - saveStart);
+    const unsigned killWindowMicros = std::max<unsigned>(40000, static_cast<unsigned>(oneSave.count()) * 8);
     const std::filesystem::path file = engine::PlayerPrefs::Store().Path();
     ASSERT_FALSE(file.empty());
     // The copies open the file themselves; no connection is carried across a fork.
@@ -106,7 +132,7 @@ TEST_F(SaveKill, RandomKillsNeverLeaveTheRecordAndTheWorldApart) {
     std::string previous;
     for (; done < kills && std::chrono::steady_clock::now() - start < limit; ++done) {
         unsigned seed = rng();
-        int delayMicros = static_cast<int>(rng() % 40000);
+        int delayMicros = static_cast<int>(rng() % killWindowMicros);
         pid_t pid = fork();
         ASSERT_GE(pid, 0) << "fork failed";
         if (pid == 0) SaveLoop(seed);
