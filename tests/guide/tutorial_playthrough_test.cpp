@@ -15,6 +15,7 @@
 #include "platform/HeadlessRunner.h"
 #include "support/ErrorLogCheck.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 namespace {
 
@@ -35,29 +36,12 @@ class TutorialPlaythrough : public bwtest::GameFixture {
         start.startLevel = 1;
         ApplyStartFlag(start);
         out = dataDir / "stages";
-        std::filesystem::create_directories(out);
-        std::ifstream in(std::string(BW_SOURCE_DIR) + "/tests/levels/scripts/" + name);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string text = ss.str();
-        ASSERT_FALSE(text.empty()) << name;
-        for (size_t at; (at = text.find("OUT")) != std::string::npos;) text.replace(at, 3, out.string());
-        // Nothing draws in the test; the pictures are for a run of the program.
-        for (size_t at; (at = text.find("\nscreenshot ")) != std::string::npos;)
-            text.replace(at + 1, 10, "# screenshot");
-        engine::InputScript script;
-        std::string error;
-        ASSERT_TRUE(script.Parse(text, &error)) << error;
-        HeadlessRunner runner(engine());
-        ASSERT_EQ(runner.Run({}, &script), 0) << runner.error();
+        bwtest::PlayScriptFile(engine(), std::string(BW_SOURCE_DIR) + "/tests/levels/scripts/" + name, out,
+                               /*drawless=*/true);
+        if (HasFatalFailure()) return;
         errors.ExpectNoErrors();
     }
-    nlohmann::json Stage(const std::string& name) {
-        std::ifstream f(out / (name + ".json"));
-        auto j = nlohmann::json::parse(f, nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << "the script wrote no " << name;
-        return j.is_discarded() ? nlohmann::json::object() : j;
-    }
+    nlohmann::json Stage(const std::string& name) { return bwtest::ReadStage(out, name); }
     std::unique_ptr<engine::RandomSource> savedRandom;
     std::filesystem::path out;
 };

@@ -13,6 +13,7 @@
 #include "platform/HeadlessRunner.h"
 #include "support/ErrorLogCheck.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 namespace {
 
@@ -42,18 +43,8 @@ TEST_P(LevelPlaythrough, TheScriptReachesTheFlag) {
     ApplyStartFlag(start);
 
     std::filesystem::path out = dataDir / "stages";
-    std::filesystem::create_directories(out);
-    std::ifstream in(std::string(BW_SOURCE_DIR) + "/tests/levels/scripts/" + p.script);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
-    ASSERT_FALSE(text.empty()) << p.script;
-    for (size_t at; (at = text.find("OUT")) != std::string::npos;) text.replace(at, 3, out.string());
-    engine::InputScript script;
-    std::string error;
-    ASSERT_TRUE(script.Parse(text, &error)) << error;
-    HeadlessRunner runner(engine());
-    ASSERT_EQ(runner.Run({}, &script), 0) << runner.error();
+    bwtest::PlayScriptFile(engine(), std::string(BW_SOURCE_DIR) + "/tests/levels/scripts/" + p.script, out);
+    if (HasFatalFailure()) return;
 
     std::ifstream endFile(out / "end.json");
     auto end = nlohmann::json::parse(endFile, nullptr, false);

@@ -12,6 +12,7 @@
 #include "platform/HeadlessRunner.h"
 #include "support/ErrorLogCheck.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 #include "world/MapService.h"
 
 namespace {
@@ -19,26 +20,15 @@ namespace {
 using nlohmann::json;
 using Names = std::vector<std::string>;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class FullLoop : public bwtest::GameFixture {
   protected:
     void TearDown() override {
         GameFixture::TearDown();
         engine::PlayerPrefs::Reset();
     }
-    json Stage(const std::string& name) {
-        auto j = json::parse(ReadFile((out / (name + ".json")).string()), nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << name << " was not written";
-        return j.is_discarded() ? json::object() : j;
-    }
+    json Stage(const std::string& name) { return bwtest::ReadStage(out, name); }
     static int RewardOfLevel(int level) {
-        auto table = json::parse(ReadFile(std::string(BW_SOURCE_DIR) + "/assets/tables/LevelRewardConfig.json"));
+        auto table = json::parse(bwtest::ReadText(std::string(BW_SOURCE_DIR) + "/assets/tables/LevelRewardConfig.json"));
         for (const auto& row : table["configs"])
             if (row["Level"] == level) return row["RewardCount"];
         ADD_FAILURE() << "no reward row for level " << level;
@@ -51,15 +41,8 @@ TEST_F(FullLoop, TwoLevelsTheMenuAndASandboxWorldSavedAndContinued) {
     bwtest::ErrorLogCheck errors;  // the whole run, start-up included
     BootAndLoad();
     out = dataDir / "stages";
-    std::filesystem::create_directories(out);
-    std::string text = ReadFile(std::string(BW_SOURCE_DIR) + "/tests/ui/fixtures/full_loop.script");
-    ASSERT_FALSE(text.empty());
-    for (size_t at; (at = text.find("OUT")) != std::string::npos;) text.replace(at, 3, out.string());
-    engine::InputScript script;
-    std::string error;
-    ASSERT_TRUE(script.Parse(text, &error)) << error;
-    HeadlessRunner runner(engine());
-    ASSERT_EQ(runner.Run({}, &script), 0) << runner.error();
+    bwtest::PlayScriptFile(engine(), std::string(BW_SOURCE_DIR) + "/tests/ui/fixtures/full_loop.script", out);
+    if (HasFatalFailure()) return;
 
     json menu = Stage("0-menu"), level1 = Stage("1-level1"), won = Stage("2-won"), level2 = Stage("3-level2"),
          retried = Stage("4-retried"), backInMenu = Stage("5-menu"), dead = Stage("6-dead"),

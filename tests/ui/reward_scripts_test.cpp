@@ -11,19 +11,13 @@
 #include "engine/util/PlayerPrefs.h"
 #include "platform/HeadlessRunner.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 #include "tools/configserver/ConfigServer.h"
 
 namespace {
 
 using nlohmann::json;
 using Names = std::vector<std::string>;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class RewardScripts : public bwtest::GameFixture {
   protected:
@@ -40,21 +34,9 @@ class RewardScripts : public bwtest::GameFixture {
         }
         ASSERT_TRUE(launcher().allProgramLoadDone) << "start-up did not complete";
         out = dataDir / "stages";
-        std::filesystem::create_directories(out);
-        std::string text = ReadFile(std::string(BW_SOURCE_DIR) + "/tests/ui/fixtures/" + name + ".script");
-        ASSERT_FALSE(text.empty()) << name;
-        for (size_t at; (at = text.find("OUT")) != std::string::npos;) text.replace(at, 3, out.string());
-        engine::InputScript script;
-        std::string error;
-        ASSERT_TRUE(script.Parse(text, &error)) << error;
-        HeadlessRunner runner(engine());
-        ASSERT_EQ(runner.Run({}, &script), 0) << runner.error();
+        bwtest::PlayScriptFile(engine(), std::string(BW_SOURCE_DIR) + "/tests/ui/fixtures/" + name + ".script", out);
     }
-    json Stage(const std::string& name) {
-        auto j = json::parse(ReadFile((out / (name + ".json")).string()), nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << name << " was not written";
-        return j.is_discarded() ? json::object() : j;
-    }
+    json Stage(const std::string& name) { return bwtest::ReadStage(out, name); }
     static int Count(const json& inventory, int id) {
         int n = 0;
         for (const json& s : inventory["slots"])

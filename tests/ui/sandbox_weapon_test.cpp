@@ -20,6 +20,7 @@
 #include "platform/HeadlessRunner.h"
 #include "support/ErrorLogCheck.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 #include "world/BaseBlock.h"
 #include "world/MapManager.h"
 
@@ -27,20 +28,9 @@ namespace {
 
 constexpr int32_t kLog = 12, kPlanks = 14, kWoodenSword = 100;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 class SandboxWeapon : public bwtest::GameFixture {
   protected:
-    nlohmann::json Stage(const std::string& name) {
-        auto j = nlohmann::json::parse(ReadFile((out / (name + ".json")).string()), nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << name << " was not written";
-        return j.is_discarded() ? nlohmann::json::object() : j;
-    }
+    nlohmann::json Stage(const std::string& name) { return bwtest::ReadStage(out, name); }
     static int Count(const nlohmann::json& stage, int32_t item) {
         int n = 0;
         for (const auto& s : stage["player"]["inventory"]["current"]["slots"])
@@ -93,7 +83,7 @@ TEST_F(SandboxWeapon, ChopCraftEquipAndStrike) {
 
     out = dataDir / "stages";
     std::filesystem::create_directories(out);
-    std::string text = ReadFile(std::string(BW_SOURCE_DIR) + "/tests/ui/fixtures/sandbox_weapon.script");
+    std::string text = bwtest::ReadText(std::string(BW_SOURCE_DIR) + "/tests/ui/fixtures/sandbox_weapon.script");
     for (size_t at; (at = text.find("OUT")) != std::string::npos;)
         text.replace(at, 3, out.string());
     engine::InputScript script;

@@ -10,18 +10,12 @@
 #include "engine/util/PlayerPrefs.h"
 #include "platform/HeadlessRunner.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 
 namespace {
 
 using nlohmann::json;
 using Names = std::vector<std::string>;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class WheelShopScripts : public bwtest::GameFixture {
   protected:
@@ -32,21 +26,9 @@ class WheelShopScripts : public bwtest::GameFixture {
     void RunScript(const std::string& name) {
         BootAndLoad();
         out = dataDir / "stages";
-        std::filesystem::create_directories(out);
-        std::string text = ReadFile(std::string(BW_SOURCE_DIR) + "/tests/ui/fixtures/" + name);
-        ASSERT_FALSE(text.empty());
-        for (size_t at; (at = text.find("OUT")) != std::string::npos;) text.replace(at, 3, out.string());
-        engine::InputScript script;
-        std::string error;
-        ASSERT_TRUE(script.Parse(text, &error)) << error;
-        HeadlessRunner runner(engine());
-        ASSERT_EQ(runner.Run({}, &script), 0) << runner.error();
+        bwtest::PlayScriptFile(engine(), std::string(BW_SOURCE_DIR) + "/tests/ui/fixtures/" + name, out);
     }
-    json Stage(const std::string& name) {
-        auto j = json::parse(ReadFile((out / (name + ".json")).string()), nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << name << " was not written";
-        return j.is_discarded() ? json::object() : j;
-    }
+    json Stage(const std::string& name) { return bwtest::ReadStage(out, name); }
     std::filesystem::path out;
 };
 
