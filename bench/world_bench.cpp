@@ -1,6 +1,14 @@
 // The sandbox world of the real game, booted headless: generating it, saving it, loading it, and one
 // frame (fixed steps and update, no drawing) with 20 creatures, at the default width and at ten times it.
+// Beside them, the raw baseline: a bare Box2D world of the very same blocks (static, one body per
+// 16-column chunk) and the same creatures (dynamic boxes), built and stepped without the game, so the
+// game's figures read as ratios to it within one run (scripts/bench-ratios).
 #include <benchmark/benchmark.h>
+
+#include <box2d/box2d.h>
+#include <cmath>
+#include <unordered_map>
+#include <vector>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +21,7 @@
 #include "engine/util/Log.h"
 #include "engine/util/PlayerPrefs.h"
 #include "world/MapManager.h"
+#include "world/MapService.h"
 
 namespace {
 
@@ -61,6 +70,95 @@ class Game {
     std::unique_ptr<GameApp> app_;
 };
 
+// The blocks and creatures of a generated world, as its save lists them.
+struct WorldContents {
+    std::vector<engine::Vec3> blocks, creatures;
+};
+
+WorldContents GeneratedWorld(int widthFactor) {
+    Game g(widthFactor);
+    g.map->LoadSandBoxMap(false);
+    g.Frame();
+    g.map->SaveCurrentMap();
+    const MapData& d = GameLanuncher::Ins()->GetService<MapService>()->mapData;
+    return {d.blockPositions, d.monsterPositions};
+}
+
+const WorldContents& Contents(int widthFactor) {
+    static std::unordered_map<int, WorldContents> made;
+    auto it = made.find(widthFactor);
+    if (it == made.end()) it = made.emplace(widthFactor, GeneratedWorld(widthFactor)).first;
+    return it->second;
+}
+
+// The bare Box2D world: what the game's physics amounts to without the game around it.
+class RawWorld {
+  public:
+    explicit RawWorld(const WorldContents& c) : world_(b2Vec2(0, -30)) {
+        std::unordered_map<int, b2Body*> chunks;
+        b2PolygonShape box;
+        for (const engine::Vec3& p : c.blocks) {
+            int chunk = static_cast<int>(std::floor(p.x / 16));
+            b2Body*& body = chunks[chunk];
+            if (!body) {
+                b2BodyDef def;
+                body = world_.CreateBody(&def);
+            }
+            box.SetAsBox(0.5f, 0.5f, b2Vec2(p.x, p.y), 0);
+            b2FixtureDef fd;
+            fd.shape = &box;
+            fd.friction = 0.4f;
+            body->CreateFixture(&fd);
+        }
+        for (const engine::Vec3& p : c.creatures) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.fixedRotation = true;
+            def.position.Set(p.x, p.y);
+            b2Body* body = world_.CreateBody(&def);
+            box.SetAsBox(0.4f, 0.9f);
+            b2FixtureDef fd;
+            fd.shape = &box;
+            fd.density = 1;
+            fd.friction = 0;
+            body->CreateFixture(&fd);
+            creatures_.push_back(body);
+        }
+    }
+    // What walkers do each step (keep walking, turn at a wall), then the step itself.
+    void Step() {
+        for (size_t i = 0; i < creatures_.size(); ++i) {
+            b2Vec2 v = creatures_[i]->GetLinearVelocity();
+            creatures_[i]->SetLinearVelocity(b2Vec2(i % 2 ? 2.0f : -2.0f, v.y));
+        }
+        world_.Step(1.0f / 50.0f, 8, 3);
+    }
+    int bodyCount() { return world_.GetBodyCount(); }
+
+  private:
+    b2World world_;
+    std::vector<b2Body*> creatures_;
+};
+
+void BM_RawWorldBuild(benchmark::State& state) {
+    const WorldContents& c = Contents(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        RawWorld raw(c);
+        benchmark::DoNotOptimize(raw.bodyCount());
+    }
+    state.counters["blocks"] = static_cast<double>(c.blocks.size());
+}
+
+void BM_RawStep(benchmark::State& state) {
+    const WorldContents& c = Contents(static_cast<int>(state.range(0)));
+    RawWorld raw(c);
+    for (int i = 0; i < 100; ++i)
+        raw.Step(); // land first
+    for (auto _ : state)
+        raw.Step();
+    state.counters["creatures"] = static_cast<double>(c.creatures.size());
+}
+
 void BM_GenerateWorld(benchmark::State& state) {
     Game g(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -107,6 +205,8 @@ void BM_WorldFrame(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_RawWorldBuild)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
