@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/Prototype.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -83,6 +84,7 @@ void PoolManager::BuildPools(const nlohmann::json& asset) {
         PoolData data;
         data.type = settings->poolType;
         data.template_ = t;
+        data.prototype = std::make_shared<engine::Prototype>(t);
         data.createCount = settings->createCount;
         data.maxCount = settings->maxCount;
         poolDatas.push_back(std::move(data));
@@ -103,7 +105,7 @@ void PoolManager::BuildPools(const nlohmann::json& asset) {
         poolRoots[data.type] = root;
         auto& parked = poolLinkedEntitys[data.type];
         for (int32_t i = 0; i < data.createCount; ++i) {
-            GameObject* copy = data.template_->Instantiate(root);
+            GameObject* copy = data.prototype->Instantiate(root);
             if (!copy) break;
             copy->SetName(name);
             parked.push_front(copy);
@@ -140,7 +142,7 @@ GameObject* PoolManager::Create(ePoolType type) {
     const PoolData* data = FindPoolData(type);
     auto root = poolRoots.find(type);
     if (!data || root == poolRoots.end()) return nullptr;
-    GameObject* copy = data->template_->Instantiate(root->second);
+    GameObject* copy = data->prototype->Instantiate(root->second);
     if (copy) copy->SetName(data->template_->rootName());
     return copy;
 }

@@ -14,9 +14,15 @@
 #include "engine/core/Ref.h"
 #include "core/ePoolType.h"
 
+namespace engine {
+class Prototype;
+}
+
 struct PoolData {
     ePoolType type = ePoolType::BaseBlock;
     std::shared_ptr<const engine::ObjectTemplate> template_;
+    // Made once from the template; new copies of the kind come from it.
+    std::shared_ptr<const engine::Prototype> prototype;
     int32_t createCount = 0;
     int32_t maxCount = 50;
 };
