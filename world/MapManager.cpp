@@ -150,10 +150,13 @@ void MapManager::LoadSandBoxMap(bool isLoadMap) {
     if (gameService) organismConfigs = gameService->organismConfigs;
     mapRoot = GameObject::Create("SandBoxMap", gameObject());
     EnsureRoots();
-    if (isLoadMap)
-        LoadSaveMap();
-    else
-        CreateNewMap();
+    {
+        engine::Physics2D::BulkPlacement bulk;
+        if (isLoadMap)
+            LoadSaveMap();
+        else
+            CreateNewMap();
+    }
 
     deadZoneY = mapLowerLimit;
     if (auto* l = GameLanuncher::Ins()) l->SetCameraNumericBoundaries(kCameraTop, mapLowerLimit);

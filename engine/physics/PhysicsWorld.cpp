@@ -329,6 +329,10 @@ void PhysicsWorld::WakeAround(b2Fixture* f) {
         own->SetAwake(true);
         return;
     }
+    if (bulk_ > 0) {
+        wakeAfterBulk_ = true;
+        return;
+    }
     struct Waker : b2QueryCallback {
         bool ReportFixture(b2Fixture* other) override {
             if (other->GetBody()->GetType() != b2_staticBody) other->GetBody()->SetAwake(true);
@@ -369,6 +373,13 @@ void PhysicsWorld::FlushPending() {
     }
     for (Rigidbody2D* rb : bodies_)
         if (rb->massDirty_) ApplyMass(rb);
+}
+
+void PhysicsWorld::EndBulk() {
+    if (bulk_ <= 0 || --bulk_ > 0 || !wakeAfterBulk_) return;
+    wakeAfterBulk_ = false;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);
 }
 
 void PhysicsWorld::Flush() {

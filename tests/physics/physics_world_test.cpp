@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/physics/InternalEdgeMap.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -340,3 +341,41 @@ TEST_F(PhysicsTest, TemplatesConfigureBodiesAndColliders) {
 
 } // namespace
 } // namespace physics_test
+
+namespace {
+
+// The sides of terrain boxes, as they come and go: several boxes on one line and cell (more than are
+// kept inline), removed in any order, leave exactly the sides of the boxes still there.
+TEST(InternalEdgeMapTest, SidesFollowTheBoxesAddedAndRemovedInAnyOrder) {
+    using engine::physics_detail::InternalEdgeMap;
+    InternalEdgeMap map;
+    // Four unit boxes whose tops all lie on y = 1 around x = 0: two overlap exactly, so one line
+    // and cell carries more spans than are kept inline.
+    const engine::Rect boxes[] = {{-0.5f, 0, 1, 1}, {-0.5f, 0, 1, 1}, {0.5f, 0, 1, 1}, {-1.5f, 0, 1, 1}};
+    for (const engine::Rect& r : boxes) map.Add(r);
+    EXPECT_EQ(map.size(), 4u);
+    struct Probe {
+        InternalEdgeMap::Side side;
+        float line, t;
+    };
+    auto covered = [&](Probe p) { return map.Covered(p.side, p.line, p.t); };
+    EXPECT_TRUE(covered({InternalEdgeMap::Top, 1, 0}));
+    EXPECT_TRUE(covered({InternalEdgeMap::Top, 1, 1.2f}));
+    EXPECT_TRUE(covered({InternalEdgeMap::Right, 0.5f, 0.5f}));
+    EXPECT_FALSE(covered({InternalEdgeMap::Top, 1, 1.6f}));  // past the last box and its tolerance
+    EXPECT_FALSE(covered({InternalEdgeMap::Top, 2, 0}));     // no box reaches that high
+
+    map.Remove(boxes[0]); // its twin still stands
+    EXPECT_TRUE(covered({InternalEdgeMap::Top, 1, 0}));
+    map.Remove(boxes[3]);
+    map.Remove(boxes[1]);
+    EXPECT_FALSE(covered({InternalEdgeMap::Top, 1, 0}));
+    EXPECT_FALSE(covered({InternalEdgeMap::Right, 0.5f, 0.5f})); // both boxes at x = 0 are gone
+    EXPECT_TRUE(covered({InternalEdgeMap::Left, 0.5f, 0.5f})); // the box at x = 1 stays
+    EXPECT_TRUE(covered({InternalEdgeMap::Top, 1, 1}));
+    map.Remove(boxes[2]);
+    EXPECT_FALSE(covered({InternalEdgeMap::Left, 0.5f, 0.5f}));
+    EXPECT_EQ(map.size(), 0u);
+}
+
+} // namespace
