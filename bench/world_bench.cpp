@@ -43,7 +43,7 @@ class Game {
             Frame();
         map = GameLanuncher::Ins()->GetManager<MapManager>();
         game = GameLanuncher::Ins()->GetService<GameService>();
-        map->horizonWidth *= widthFactor;
+        map->widthFactor = widthFactor;
         // Twenty creatures from the start, and no waves during the measurement.
         OrganismAssetConfigs& c = game->organismConfigs;
         c.startCreateMonsterCount = c.startCreateNeutralOrganismCount = 10;

@@ -492,3 +492,40 @@ TEST_F(StoredWorld, AWorldSavedBeforeLoadsWithItsBlocksAndCreaturesAndWritesTheS
     EXPECT_EQ(again->blockIDs.size(), read->blockIDs.size());
     EXPECT_EQ(again->monsterTypes.size(), read->monsterTypes.size());
 }
+
+namespace {
+
+// A wide world (the developer option) spans ten times the columns between its walls; a saved world
+// stores no width, so it loads with the extent of its own blocks whatever the option says now.
+TEST_F(SandboxWorld, AWideWorldAndASavedWorldOfEitherWidthLoadWithTheExtentOfTheirBlocks) {
+    struct Case {
+        int savedWith, loadedWith;
+        float wall;
+    };
+    for (Case c : {Case{10, 1, 400}, Case{1, 10, 40}}) {
+        SCOPED_TRACE(c.savedWith);
+        map->widthFactor = c.savedWith;
+        map->LoadSandBoxMap(false);
+        auto cols = Terrain();
+        EXPECT_EQ(cols.size(), static_cast<size_t>(2 * 40 * c.savedWith + 20));
+        EXPECT_EQ(cols.begin()->first, -static_cast<int>(c.wall) - 10);
+        EXPECT_EQ(cols.rbegin()->first, static_cast<int>(c.wall) + 9);
+        EXPECT_EQ(map->rightWall->position().x, c.wall);
+        map->SaveCurrentMap();
+        size_t blocks = WorldDump()["blocks"].size();
+        map->DeleteCurrentMap();
+        Step();
+
+        map->widthFactor = c.loadedWith;
+        map->LoadSandBoxMap(true);
+        EXPECT_EQ(WorldDump()["blocks"].size(), blocks);
+        EXPECT_EQ(map->sandBoxWidth, static_cast<int>(c.wall));
+        EXPECT_EQ(map->leftWall->position().x, -c.wall);
+        EXPECT_EQ(map->rightWall->position().x, c.wall);
+        EXPECT_EQ(map->organismOriginPoints.size(), static_cast<size_t>(2 * c.wall));
+        map->DeleteCurrentMap();
+        Step();
+    }
+}
+
+} // namespace
