@@ -40,13 +40,13 @@ bool Save(const std::vector<std::string>& args) {
     if (!l) return false;
     auto& scheduler = engine::Engine::Get().scheduler;
     if (args.empty()) {
-        scheduler.Delay(0, [] { SaveOnLeave(); }).AddTo(l->disposables());
+        scheduler.Delay(0, [] { SaveProgress(); }).AddTo(l->disposables());
         return true;
     }
     float seconds = 0;
     if (args.size() != 2 || args[0] != "every" || !engine::ParseFloat(args[1], seconds) || seconds <= 0)
         return false;
-    scheduler.Interval(seconds, [] { SaveOnLeave(); }).AddTo(l->disposables());
+    scheduler.Interval(seconds, [] { SaveProgress(); }).AddTo(l->disposables());
     return true;
 }
 

@@ -53,6 +53,9 @@ private:
 
 // Saves the record (and a running sandbox world) when the program quits or goes to the background.
 void SaveOnLeave();
+// The same saves, without waiting for the store to commit them (a save moment within play).
+// False when nothing was loaded yet (and nothing saved).
+bool SaveProgress();
 // Applies --world-width once start-up has completed.
 void ApplyDeveloperOptions(const AppOptions& options);
 // Applies --start once start-up has completed (testing shortcut).
