@@ -20,6 +20,8 @@
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
 #include "engine/util/PlayerPrefs.h"
+#include "data/ItemService.h"
+#include "world/Block_TNT.h"
 #include "world/MapManager.h"
 #include "world/MapService.h"
 
@@ -27,7 +29,7 @@ namespace {
 
 class Game {
   public:
-    explicit Game(int widthFactor) {
+    explicit Game(int widthFactor, int creaturesOfEachSide = 10) {
         dir_ = std::filesystem::temp_directory_path() / ("bw_world_bench_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir_);
         engine::Log::SetLevel(engine::LogLevel::Error);
@@ -46,8 +48,8 @@ class Game {
         map->widthFactor = widthFactor;
         // Twenty creatures from the start, and no waves during the measurement.
         OrganismAssetConfigs& c = game->organismConfigs;
-        c.startCreateMonsterCount = c.startCreateNeutralOrganismCount = 10;
-        c.maxMonsterCount = c.maxNeutralOrganismCount = 10;
+        c.startCreateMonsterCount = c.startCreateNeutralOrganismCount = creaturesOfEachSide;
+        c.maxMonsterCount = c.maxNeutralOrganismCount = creaturesOfEachSide;
         c.monsterCycle = c.neutralOrganismCycle = 1000000;
     }
     ~Game() {
@@ -75,8 +77,8 @@ struct WorldContents {
     std::vector<engine::Vec3> blocks, creatures;
 };
 
-WorldContents GeneratedWorld(int widthFactor) {
-    Game g(widthFactor);
+WorldContents GeneratedWorld(int widthFactor, int creaturesOfEachSide = 10) {
+    Game g(widthFactor, creaturesOfEachSide);
     g.map->LoadSandBoxMap(false);
     g.Frame();
     g.map->SaveCurrentMap();
@@ -89,6 +91,12 @@ const WorldContents& Contents(int widthFactor) {
     auto it = made.find(widthFactor);
     if (it == made.end()) it = made.emplace(widthFactor, GeneratedWorld(widthFactor)).first;
     return it->second;
+}
+
+// The crowded sandbox: 50 creatures.
+const WorldContents& CrowdedContents() {
+    static WorldContents made = GeneratedWorld(1, 25);
+    return made;
 }
 
 // The bare Box2D world: what the game's physics amounts to without the game around it.
@@ -159,6 +167,17 @@ void BM_RawStep(benchmark::State& state) {
     state.counters["creatures"] = static_cast<double>(c.creatures.size());
 }
 
+// The raw step of the crowded sandbox's blocks and 50 creatures.
+void BM_RawCrowdedStep(benchmark::State& state) {
+    const WorldContents& c = CrowdedContents();
+    RawWorld raw(c);
+    for (int i = 0; i < 100; ++i)
+        raw.Step();
+    for (auto _ : state)
+        raw.Step();
+    state.counters["creatures"] = static_cast<double>(c.creatures.size());
+}
+
 void BM_GenerateWorld(benchmark::State& state) {
     Game g(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -203,6 +222,43 @@ void BM_WorldFrame(benchmark::State& state) {
         g.Frame();
 }
 
+// One frame of a crowded sandbox: 50 creatures, and a chain of six TNT blocks lit every 1.5 s
+// above the ground (each blast lights the next; the blasts break the chain's own blocks).
+void BM_CrowdedFrame(benchmark::State& state) {
+    Game g(1, 25);
+    g.map->LoadSandBoxMap(false);
+    g.game->GameProcessing(true);
+    for (int i = 0; i < 120; ++i)
+        g.Frame();
+    auto* items = GameLanuncher::Ins()->GetService<ItemService>();
+    const ItemConfig* tnt = items ? items->GetItemConfig(25) : nullptr;
+    auto lightChain = [&] {
+        Block_TNT* first = nullptr;
+        for (int k = 0; k < 6 && tnt; ++k) {
+            engine::GameObject* obj = items->GetBlock(25);
+            if (!obj) break;
+            obj->SetParent(g.map->mapRoot, true);
+            obj->SetPosition({static_cast<float>(-3 + k), 16, 0});
+            auto* block = obj->GetComponent<Block_TNT>();
+            if (!block) break;
+            block->Init(*tnt);
+            if (!first) first = block;
+        }
+        if (first) first->Ignite();
+    };
+    int frame = 0, chains = 0;
+    state.counters["creatures"] =
+        static_cast<double>(g.map->monsterRoot->childCount() + g.map->neutralRoot->childCount());
+    for (auto _ : state) {
+        if (frame++ % 90 == 0) {
+            lightChain();
+            ++chains;
+        }
+        g.Frame();
+    }
+    state.counters["chains"] = chains;
+}
+
 } // namespace
 
 BENCHMARK(BM_RawWorldBuild)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
@@ -211,3 +267,5 @@ BENCHMARK(BM_GenerateWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawCrowdedStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdedFrame)->Unit(benchmark::kMicrosecond);

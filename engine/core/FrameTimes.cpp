@@ -72,10 +72,11 @@ FrameTimes::Summary FrameTimes::Of(Section s) const {
     return Summarise(std::move(v));
 }
 
-FrameTimes::Summary FrameTimes::Total(bool framesThatSaved) const {
+FrameTimes::Summary FrameTimes::Total(bool framesThatSaved, bool withRender) const {
     std::vector<double> v;
     for (size_t i = 0; i < frames_.size(); ++i)
-        if (saved_[i] == framesThatSaved) v.push_back(frames_[i][Update] + frames_[i][Physics] + frames_[i][Render]);
+        if (saved_[i] == framesThatSaved)
+            v.push_back(frames_[i][Update] + frames_[i][Physics] + (withRender ? frames_[i][Render] : 0));
     return Summarise(std::move(v));
 }
 
@@ -95,6 +96,12 @@ nlohmann::json FrameTimes::Report() const {
     if (saving.frames > 0 && other.frames > 0) {
         j["saveFrameExtraP50"] = saving.p50 - other.p50;
         j["saveFrameExtraP99"] = saving.p99 - other.p99;
+        // The same without the drawing, whose spread on a busy machine hides a millisecond.
+        Summary savingStep = Total(true, false), otherStep = Total(false, false);
+        j["savingStep"] = put(savingStep);
+        j["otherStep"] = put(otherStep);
+        j["saveStepExtraP50"] = savingStep.p50 - otherStep.p50;
+        j["saveStepExtraP99"] = savingStep.p99 - otherStep.p99;
     }
     return j;
 }

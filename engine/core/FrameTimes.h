@@ -33,9 +33,10 @@ class FrameTimes {
     };
     // Of every kept frame; for Save, of the frames that saved. `total` is update + physics + render.
     Summary Of(Section s) const;
-    Summary Total(bool framesThatSaved) const;
+    Summary Total(bool framesThatSaved, bool withRender = true) const;
     // {"frames", "update": {...}, "physics", "render", "save", "frame", "savingFrame", "otherFrame",
-    //  "saveFrameExtraP50", "saveFrameExtraP99"}, times in milliseconds.
+    //  "saveFrameExtraP50", "saveFrameExtraP99", and the same for the step without the drawing:
+    //  "savingStep", "otherStep", "saveStepExtraP50", "saveStepExtraP99"}, times in milliseconds.
     nlohmann::json Report() const;
 
     // Times a section from here to the end of the scope; nested scopes of one section count once.
