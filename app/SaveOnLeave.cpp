@@ -20,7 +20,7 @@ bool SaveProgress() {
     if (gs && gs->IsProcessing() && gs->isSandBox)
         if (auto* map = l->GetManager<MapManager>()) {
             map->SaveCurrentMap();
-            return;
+            return true;
         }
     if (auto* user = l->GetService<UserDataService>()) user->SaveUserData();
     return true;
