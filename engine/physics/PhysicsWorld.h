@@ -172,6 +172,8 @@ class PhysicsWorld : public EngineModule {
     bool flushing_ = false;
     int bulk_ = 0;
     bool wakeAfterBulk_ = false;
+    size_t unpairedInBulk_ = 0; // static shapes made in this build since the broad phase last paired
+    void SettleBroadPhase();
     bool dispatching_ = false;
     bool stepping_ = false;
 };

@@ -339,6 +339,30 @@ TEST_F(PhysicsTest, TemplatesConfigureBodiesAndColliders) {
     EXPECT_TRUE(o->GetComponent<Collider2D>()->isSimulated());
 }
 
+// A world build: thousands of shapes placed (and some replaced) in one go are paired and collide as
+// usual, and a body asleep beside them is woken once, when the build ends.
+TEST_F(PhysicsTest, ABulkBuildCollidesAsUsualAndWakesTheBodiesAtItsEnd) {
+    GameObject* sleeper = Box("sleeper", {-20, 3});
+    GameObject* faller = Box("faller", {5, 3});
+    Steps(1);
+    sleeper->GetComponent<Rigidbody2D>()->Sleep(); // hangs in the air until something wakes it
+    {
+        Physics2D::BulkPlacement bulk;
+        std::vector<GameObject*> row;
+        for (int x = -40; x < 40; ++x)
+            for (int y = -30; y <= 0; ++y) row.push_back(Block("b", {static_cast<float>(x), static_cast<float>(y)}));
+        // Taken away again before any step: the broad phase has to forget them.
+        for (size_t i = 0; i < row.size(); i += 7)
+            if (row[i]->position().y < -1) GameObject::Destroy(row[i]);
+        Physics2D::OverlapPoint({0, 0}); // places everything now, inside the build
+        EXPECT_FALSE(sleeper->GetComponent<Rigidbody2D>()->IsAwake()) << "not woken shape by shape";
+    }
+    EXPECT_TRUE(sleeper->GetComponent<Rigidbody2D>()->IsAwake());
+    Steps(100);
+    EXPECT_NEAR(faller->position().y, 1.0f, 0.05f); // landed on the built ground's top at 0.5
+    EXPECT_NEAR(sleeper->position().y, 1.0f, 0.05f);
+}
+
 } // namespace
 } // namespace physics_test
 
