@@ -33,6 +33,9 @@ Options:
       --language EN|CN    language of the texts
       --log-file FILE     also write the log to FILE
       --quiet             write only errors to the terminal
+      --world-width N     developer: new sandbox worlds N times as wide (1 to 10)
+      --frame-log FILE    write p50, p99 and max of the frame's update, physics, render
+                          and save times as JSON to FILE at the end of the run
 )";
 }
 
@@ -98,6 +101,11 @@ std::optional<AppOptions> ParseCommandLine(int argc, const char* const* argv, st
         } else if (a == "--language") {
             if (!need(o.language) || (o.language != "EN" && o.language != "CN" && o.language != "en" && o.language != "cn"))
                 return fail("--language needs EN or CN");
+        } else if (a == "--world-width") {
+            if (!need(v) || !ParseInt(v, o.worldWidth) || o.worldWidth < 1 || o.worldWidth > 10)
+                return fail("--world-width needs a whole number from 1 to 10");
+        } else if (a == "--frame-log") {
+            if (!need(o.frameLog)) return fail("--frame-log needs a file");
         } else if (a == "--start") {
             if (!need(o.start)) return fail("--start needs 'sandbox' or 'level N'");
             if (o.start == "level") {

@@ -24,6 +24,8 @@ struct AppOptions {
     std::string start;  // "", "sandbox" or "level"
     int startLevel = 0;
     bool quiet = false;
+    int worldWidth = 1;     // --world-width: new sandbox worlds this many times as wide (developer)
+    std::string frameLog;   // --frame-log: frame timings written here at the end of the run
     std::vector<std::string> extra;  // flags added by later subsystems, kept verbatim: --name value
 };
 

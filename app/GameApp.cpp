@@ -77,6 +77,7 @@ bool GameApp::Boot(std::string* error) {
     }
     ads_ = AdServiceStandIn::Install(SDKManager::kPlatformClass, "SDKManager", answer);
 
+    if (!options_.frameLog.empty()) StartFrameLog();
     RegisterGameSnapshot();
     RegisterGameScriptCommands();
 
@@ -91,12 +92,16 @@ bool GameApp::Boot(std::string* error) {
     }
     if (auto* l = GameLanuncher::Ins()) {
         AppOptions opts = options_;
-        l->SubAsyncLoaded([opts](const bool&) { ApplyStartFlag(opts); }).AddTo(l->disposables());
+        l->SubAsyncLoaded([opts](const bool&) {
+             ApplyDeveloperOptions(opts);
+             ApplyStartFlag(opts);
+         }).AddTo(l->disposables());
     }
     return true;
 }
 
 void GameApp::WriteEndOfRunFiles() {
+    if (!options_.frameLog.empty()) WriteFrameLog(options_.frameLog);
     if (!options_.dumpState.empty()) engine::Snapshot::Write(options_.dumpState);
     if (!options_.dumpWorld.empty()) WriteWorldDump(options_.dumpWorld);
     if (!options_.screenshot.empty()) TakeScreenshot(options_.screenshot);
@@ -136,6 +141,8 @@ int GameApp::RunHeadless() {
     HeadlessScreen screen;
     takeScreenshot = [&screen](const std::string& path) { return screen.Capture(path); };
     HeadlessRunner runner(*engine_);
+    // A frame log times the drawing too, so every frame is drawn.
+    if (!options_.frameLog.empty()) runner.afterFrame = [&screen] { screen.Draw(); };
     HeadlessRunOptions ro;
     ro.frames = options_.frames;
     ro.seconds = options_.seconds;

@@ -53,8 +53,18 @@ private:
 
 // Saves the record (and a running sandbox world) when the program quits or goes to the background.
 void SaveOnLeave();
+// The same saves, without waiting for the store to commit them (a save moment within play).
+// False when nothing was loaded yet (and nothing saved).
+bool SaveProgress();
+// Applies --world-width once start-up has completed.
+void ApplyDeveloperOptions(const AppOptions& options);
 // Applies --start once start-up has completed (testing shortcut).
 void ApplyStartFlag(const AppOptions& options);
+// --frame-log: times every frame from now on; writes the summary (false with an error line).
+void StartFrameLog();
+bool WriteFrameLog(const std::string& path);
+// The script command "save" (now, or "save every S" seconds of game time).
+void RegisterFrameLogScript();
 // Registers the snapshot sections and script commands of the game.
 void RegisterGameSnapshot();
 void RegisterGameScriptCommands();

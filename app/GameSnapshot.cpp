@@ -59,4 +59,5 @@ void RegisterGameScriptCommands() {
         return args.size() == 1 && GameApp::Current() && GameApp::Current()->TakeScreenshot(args[0]);
     });
     RegisterUiScript();
+    RegisterFrameLogScript();
 }

@@ -19,6 +19,8 @@ class HeadlessScreen {
     bool ok() const { return renderer_ != nullptr; }
     // Draws the current state and writes it to a PNG; false with a log line on failure.
     bool Capture(const std::string& path);
+    // Draws the current state without writing it anywhere (frame timing).
+    bool Draw();
     engine::SdlRenderer* renderer() { return renderer_.get(); }
 
   private:

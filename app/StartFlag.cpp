@@ -4,6 +4,18 @@
 #include "engine/util/Log.h"
 #include "ui/UIManager.h"
 #include "ui/UI_Menu.h"
+#include "world/MapManager.h"
+
+// Developer options that shape the game, set once start-up has completed (before --start).
+void ApplyDeveloperOptions(const AppOptions& options) {
+    auto* l = GameLanuncher::Ins();
+    auto* map = l ? l->GetManager<MapManager>() : nullptr;
+    if (map && options.worldWidth > 1) {
+        map->widthFactor = options.worldWidth;
+        engine::Log::Info("--world-width {}: new sandbox worlds are {} columns wide", options.worldWidth,
+                          2 * map->horizonWidth * options.worldWidth);
+    }
+}
 
 // What the main menu does when the player picks a mode, done once start-up has completed.
 void ApplyStartFlag(const AppOptions& options) {

@@ -12,6 +12,7 @@
 #include "data/ItemService.h"
 #include "data/SkinServices.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
@@ -162,6 +163,7 @@ void UserDataService::OnStart() {
 }
 
 void UserDataService::SaveUserData() {
+    engine::FrameTimes::Scope timed(engine::FrameTimes::Save);
     std::optional<std::string> text = RecordTextToSave();
     if (!text) return;
     if (!engine::PlayerPrefs::Store().SetString(PlayerPrefUserDataKey, *text))

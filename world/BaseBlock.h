@@ -18,6 +18,8 @@ class MapManager;
 class BaseBlock : public PoolObject {
   public:
     BW_COMPONENT(BaseBlock)
+    // Blocks of the plain kind are copied from a prototype that is never configured (world building).
+    BW_CLONEABLE(BaseBlock)
 
     // Template setting: the first configuration clears other blocks from the cell.
     bool checkOverlapping = false;

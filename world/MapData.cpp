@@ -1,7 +1,9 @@
 #include "world/MapData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "engine/util/Log.h"
@@ -58,6 +60,81 @@ template <class T> bool ReadList(const engine::Json& j, std::vector<T>& out, T u
     return true;
 }
 
+// Writes the record's text straight into one string, byte for byte what dumping ToJson() gives
+// (numbers in the JSON library's own shortest form, non-finite ones as null), without building
+// a tree of a node per number.
+class TextWriter {
+  public:
+    explicit TextWriter(size_t reserve) { out_.reserve(reserve); }
+    std::string Take() { return std::move(out_); }
+    void Raw(char c) { out_ += c; }
+
+    void Key(const char* name, bool first = false) {
+        if (!first) out_ += ',';
+        out_ += '"';
+        out_ += name;
+        out_ += "\":";
+    }
+    void Number(float v) {
+        double d = v;
+        if (!std::isfinite(d)) {
+            out_ += "null";
+            return;
+        }
+        char buf[64];
+        char* end = nlohmann::detail::to_chars(buf, buf + sizeof buf, d);
+        out_.append(buf, end);
+    }
+    void Number(int32_t v) {
+        char buf[16];
+        out_.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+    }
+    void String(const std::string& s) {
+        out_ += '"';
+        for (char ch : s) {
+            auto c = static_cast<unsigned char>(ch);
+            switch (c) {
+                case '"': out_ += "\\\""; break;
+                case '\\': out_ += "\\\\"; break;
+                case '\b': out_ += "\\b"; break;
+                case '\f': out_ += "\\f"; break;
+                case '\n': out_ += "\\n"; break;
+                case '\r': out_ += "\\r"; break;
+                case '\t': out_ += "\\t"; break;
+                default:
+                    if (c < 0x20) {
+                        char buf[8];
+                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                        out_ += buf;
+                    } else {
+                        out_ += ch;
+                    }
+            }
+        }
+        out_ += '"';
+    }
+    void Vec(engine::Vec3 v) {
+        out_ += "{\"x\":";
+        Number(v.x);
+        out_ += ",\"y\":";
+        Number(v.y);
+        out_ += ",\"z\":";
+        Number(v.z);
+        out_ += '}';
+    }
+    template <class T, class Each> void List(const std::vector<T>& list, Each each) {
+        out_ += '[';
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i) out_ += ',';
+            each(list[i]);
+        }
+        out_ += ']';
+    }
+
+  private:
+    std::string out_;
+};
+
 } // namespace
 
 nlohmann::ordered_json MapData::ToJson() const {
@@ -75,7 +152,31 @@ nlohmann::ordered_json MapData::ToJson() const {
 }
 
 std::string MapData::ToText() const {
-    return ToJson().dump();
+    // About 40 bytes per block position and id.
+    TextWriter w(256 + 48 * blockPositions.size() + 64 * monsterPositions.size());
+    auto number = [&w](auto v) { w.Number(v); };
+    auto vec = [&w](engine::Vec3 v) { w.Vec(v); };
+    w.Raw('{');
+    w.Key("sandBoxTime", true);
+    w.Number(sandBoxTime);
+    w.Key("sandBoxDay");
+    w.Number(sandBoxDay);
+    w.Key("playerPosition");
+    w.Vec(playerPosition);
+    w.Key("playerRebirthPoint");
+    w.Vec(playerRebirthPoint);
+    w.Key("monsterPositions");
+    w.List(monsterPositions, vec);
+    w.Key("monsterTypes");
+    w.List(monsterTypes, [&w](const std::string& s) { w.String(s); });
+    w.Key("monsterHP");
+    w.List(monsterHP, number);
+    w.Key("blockPositions");
+    w.List(blockPositions, vec);
+    w.Key("blockIDs");
+    w.List(blockIDs, number);
+    w.Raw('}');
+    return w.Take();
 }
 
 std::optional<MapData> MapData::FromText(std::string_view text, std::vector<std::string>* rejected,

@@ -150,16 +150,19 @@ void MapManager::LoadSandBoxMap(bool isLoadMap) {
     if (gameService) organismConfigs = gameService->organismConfigs;
     mapRoot = GameObject::Create("SandBoxMap", gameObject());
     EnsureRoots();
-    if (isLoadMap)
-        LoadSaveMap();
-    else
-        CreateNewMap();
+    {
+        engine::Physics2D::BulkPlacement bulk;
+        if (isLoadMap)
+            LoadSaveMap();
+        else
+            CreateNewMap();
+    }
 
     deadZoneY = mapLowerLimit;
     if (auto* l = GameLanuncher::Ins()) l->SetCameraNumericBoundaries(kCameraTop, mapLowerLimit);
     EnsureWalls();
-    SetWall(leftWall, static_cast<float>(-horizonWidth), true);
-    SetWall(rightWall, static_cast<float>(horizonWidth), true);
+    SetWall(leftWall, static_cast<float>(-sandBoxWidth), true);
+    SetWall(rightWall, static_cast<float>(sandBoxWidth), true);
 
     updateNeutralTime = organismConfigs.neutralOrganismCycle;
     updateMonsterTime = organismConfigs.monsterCycle;
@@ -182,8 +185,21 @@ void MapManager::WaveTick() {
 
 void MapManager::LoadSaveMap() {
     if (mapService) mapService->LoadMapDataToInstantiate(mapRoot, monsterRoot, neutralRoot);
+    // The saved world stores no width: its lowest row (the bedrock, which trees and placed blocks
+    // never reach) spans every generated column, 10 past the left wall and 9 past the right one.
+    int32_t width = 0;
+    if (mapService && !mapService->mapData.blockPositions.empty()) {
+        const auto& blocks = mapService->mapData.blockPositions;
+        long bottom = std::lround(blocks.front().y);
+        for (const Vec3& p : blocks) bottom = std::min(bottom, std::lround(p.y));
+        for (const Vec3& p : blocks)
+            if (std::lround(p.y) == bottom)
+                width = std::max({width, static_cast<int32_t>(std::lround(-p.x)) - 10,
+                                  static_cast<int32_t>(std::lround(p.x)) - 9});
+    }
+    sandBoxWidth = width >= 1 ? width : horizonWidth;
     organismOriginPoints.clear();
-    for (int x = -horizonWidth; x < horizonWidth; ++x)
+    for (int x = -sandBoxWidth; x < sandBoxWidth; ++x)
         organismOriginPoints.push_back({static_cast<float>(x), 0, 0});
 
     // The spawn of a saved world: on top of whatever stands highest in column 0 now.
@@ -215,6 +231,7 @@ GameObject* MapManager::PlaceBlock(int32_t itemID, Vec3 position) {
 }
 
 void MapManager::CreateNewMap() {
+    sandBoxWidth = horizonWidth * std::max(1, widthFactor);
     if (mapService) mapService->DeleteMapData();
     if (userDataService) userDataService->ClearItemData(true);
 
@@ -226,7 +243,7 @@ void MapManager::CreateNewMap() {
     std::vector<Vec3> treePoints;
 
     int spawnTop = 0;
-    for (int i = -horizonWidth - 10; i <= horizonWidth + 9; ++i) {
+    for (int i = -sandBoxWidth - 10; i <= sandBoxWidth + 9; ++i) {
         float x = static_cast<float>(i);
         int top = SandboxColumn::SurfaceTop(SandboxColumn::Noise(i, sandBoxOffset, sandBoxScale, sandBoxSeed),
                                             horizonHeight);
@@ -236,7 +253,7 @@ void MapManager::CreateNewMap() {
         PlaceBlock(column.front().itemID, {x, static_cast<float>(top), 0});
         // Not on column 0: the player starts there and would stand inside the trunk.
         if (i % 4 == 0 && i != 0) treePoints.push_back({x, static_cast<float>(top + 1), 0});
-        if (-horizonWidth < i && i < horizonWidth) {
+        if (-sandBoxWidth < i && i < sandBoxWidth) {
             organismOriginPoints.push_back({x, static_cast<float>(top + 1), 0});
             organismPoints.push_back({x, static_cast<float>(top + 2), 0});
             if (x >= c + kEnemyExclusion || x <= c - kEnemyExclusion)

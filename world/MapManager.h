@@ -42,6 +42,12 @@ class MapManager : public ManagerBase, public WorldRoots {
     std::vector<std::string> trees{"Tree_Oak", "Tree_Birch", "Tree_Tall"};
     int32_t horizonHeight = 10;
     int32_t horizonWidth = 40;
+    // Half the width, between its walls, of the sandbox world in play: horizonWidth for a new one;
+    // a saved one has the extent of its blocks (the saved world does not store a width).
+    int32_t sandBoxWidth = 40;
+    // New sandbox worlds are this many times horizonWidth wide (a developer option for measuring
+    // large worlds; levels are not affected).
+    int32_t widthFactor = 1;
     float sandBoxScale = 5;
     float sandBoxOffset = 10;
     float sandBoxSeed = 0;

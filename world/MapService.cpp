@@ -13,6 +13,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimes.h"
 #include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/util/PlayerPrefs.h"
@@ -267,6 +268,7 @@ engine::GameObject* MapService::PlayerObject() const {
 }
 
 void MapService::SaveMapData(GameObject* mapRoot, GameObject* monsterRoot, GameObject* neutralRoot) {
+    engine::FrameTimes::Scope timed(engine::FrameTimes::Save);
     MapData record;
     // The revive point belongs to the player's last sleep, not to this moment.
     record.playerRebirthPoint = mapData.playerRebirthPoint;

@@ -1,8 +1,10 @@
 #include "world/PoolManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/Prototype.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -83,6 +85,8 @@ void PoolManager::BuildPools(const nlohmann::json& asset) {
         PoolData data;
         data.type = settings->poolType;
         data.template_ = t;
+        data.prototype = std::make_shared<engine::Prototype>(t);
+        data.name = t->rootName();
         data.createCount = settings->createCount;
         data.maxCount = settings->maxCount;
         poolDatas.push_back(std::move(data));
@@ -103,7 +107,7 @@ void PoolManager::BuildPools(const nlohmann::json& asset) {
         poolRoots[data.type] = root;
         auto& parked = poolLinkedEntitys[data.type];
         for (int32_t i = 0; i < data.createCount; ++i) {
-            GameObject* copy = data.template_->Instantiate(root);
+            GameObject* copy = data.prototype->Instantiate(root);
             if (!copy) break;
             copy->SetName(name);
             parked.push_front(copy);
@@ -136,16 +140,28 @@ GameObject* PoolManager::Spawn(ePoolType type) {
     return Create(type);
 }
 
-GameObject* PoolManager::Create(ePoolType type) {
+GameObject* PoolManager::Create(ePoolType type) { return Create(type, nullptr); }
+
+GameObject* PoolManager::Create(ePoolType type, GameObject* parent) {
     const PoolData* data = FindPoolData(type);
     auto root = poolRoots.find(type);
     if (!data || root == poolRoots.end()) return nullptr;
-    GameObject* copy = data->template_->Instantiate(root->second);
-    if (copy) copy->SetName(data->template_->rootName());
+    GameObject* copy = data->prototype->Instantiate(parent ? parent : root->second);
+    if (copy) copy->SetName(data->name);
     return copy;
 }
 
 GameObject* PoolManager::Get(ePoolType type, GameObject* parent) {
+    // A new copy is made where it is wanted rather than under the pool root and moved there (a
+    // world build makes thousands).
+    auto& parked = poolLinkedEntitys[type];
+    bool fresh = parent && poolRoots.count(type) && std::none_of(parked.begin(), parked.end(), [](const auto& c) {
+                     return c && !c->IsDestroying();
+                 });
+    if (fresh) {
+        parked.clear();
+        return Create(type, parent);
+    }
     GameObject* obj = Spawn(type);
     if (obj) obj->SetParent(parent, true);
     return obj;

@@ -14,9 +14,16 @@
 #include "engine/core/Ref.h"
 #include "core/ePoolType.h"
 
+namespace engine {
+class Prototype;
+}
+
 struct PoolData {
     ePoolType type = ePoolType::BaseBlock;
     std::shared_ptr<const engine::ObjectTemplate> template_;
+    // Made once from the template; new copies of the kind come from it.
+    std::shared_ptr<const engine::Prototype> prototype;
+    std::string name; // of the template's root, which every copy carries
     int32_t createCount = 0;
     int32_t maxCount = 50;
 };
@@ -42,6 +49,8 @@ public:
     engine::GameObject* Get(ePoolType type, engine::GameObject* parent, engine::Vec3 wolrdPosition);
     engine::GameObject* Spawn(ePoolType type);
     engine::GameObject* Create(ePoolType type);
+    // A new copy under parent (the pool root when null).
+    engine::GameObject* Create(ePoolType type, engine::GameObject* parent);
     void Recycle(engine::GameObject* entity);
     void UpdatePoolEntityCount();
 

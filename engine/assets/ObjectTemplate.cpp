@@ -167,7 +167,7 @@ std::shared_ptr<GameObject> ObjectTemplate::Build() const {
     return root;
 }
 
-static GameObject* AttachBuilt(std::shared_ptr<GameObject> root, GameObject* parent, const Vec3* world) {
+GameObject* ObjectTemplate::Attach(std::shared_ptr<GameObject> root, GameObject* parent, const Vec3* world) {
     if (!parent) {
         Scene* s = Scene::Current();
         if (!s) return nullptr;
@@ -181,10 +181,10 @@ static GameObject* AttachBuilt(std::shared_ptr<GameObject> root, GameObject* par
     return root.get();
 }
 
-GameObject* ObjectTemplate::Instantiate(GameObject* parent) const { return AttachBuilt(Build(), parent, nullptr); }
+GameObject* ObjectTemplate::Instantiate(GameObject* parent) const { return Attach(Build(), parent, nullptr); }
 
 GameObject* ObjectTemplate::Instantiate(GameObject* parent, Vec3 worldPosition) const {
-    return AttachBuilt(Build(), parent, &worldPosition);
+    return Attach(Build(), parent, &worldPosition);
 }
 
 }  // namespace engine

@@ -61,6 +61,9 @@ public:
 
     // Builds a detached tree without waking it (the caller attaches it).
     std::shared_ptr<GameObject> Build() const;
+    // Attaches a detached tree built by Build() (or copied from one) under `parent` (the scene root
+    // when null), at `worldPosition` when given, keeping its local position otherwise.
+    static GameObject* Attach(std::shared_ptr<GameObject> root, GameObject* parent, const Vec3* worldPosition);
 
 private:
     std::string key_;

@@ -3,6 +3,7 @@
 // end of the frame. Template fields are applied through Deserialize before Awake.
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -21,9 +22,13 @@ public:
     enum Tick : unsigned { kNone = 0, kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4 };
 
     Component() = default;
-    Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
     virtual ~Component();
+
+    // A copy of this component's settings, made fresh (unowned, not woken, no timers), for copying a
+    // prepared prototype object. None for a type that does not opt in with BW_CLONEABLE (the default);
+    // such objects are built from their templates instead.
+    virtual std::shared_ptr<Component> Clone() const { return nullptr; }
 
     GameObject* gameObject() const { return owner_; }
     bool enabled() const { return enabled_; }
@@ -43,6 +48,9 @@ public:
     unsigned ticks() const { return ticks_; }
 
 protected:
+    // Copies only the settings: the copy belongs to no object and has not been woken.
+    Component(const Component& other)
+        : std::enable_shared_from_this<Component>(), enabled_(other.enabled_), ticks_(other.ticks_) {}
     // Subclasses opt in to per-frame calls in their constructor.
     void SetTicks(unsigned t) { ticks_ = t; }
 
@@ -82,3 +90,11 @@ private:
 };
 
 }  // namespace engine
+
+// Inside a component class whose copy constructor gives a freshly made component with the same
+// settings: lets prototypes copy it. A subclass that does not say so itself is not copied.
+#define BW_CLONEABLE(Type)                                                                             \
+    std::shared_ptr<::engine::Component> Clone() const override {                                     \
+        if (typeid(*this) != typeid(Type)) return nullptr;                                             \
+        return std::make_shared<Type>(*this);                                                          \
+    }

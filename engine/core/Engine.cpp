@@ -1,8 +1,10 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
+#include "engine/core/FrameTimes.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -33,6 +35,11 @@ Engine& Engine::Get() {
 }
 
 void Engine::Step(float realDeltaSeconds) {
+    FrameTimes& frameTimes = FrameTimes::Get();
+    frameTimes.NextFrame();
+    const bool timed = frameTimes.enabled();
+    const auto stepStart = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    double physicsMs = 0;
     float real = std::clamp(realDeltaSeconds, 0.0f, 1.0f);
     time.unscaledDeltaTime = real;
     time.deltaTime = std::min(real, Time::kMaximumDeltaTime) * std::max(time.timeScale, 0.0f);
@@ -52,7 +59,10 @@ void Engine::Step(float realDeltaSeconds) {
         ++time.fixedStepCount;
         scheduler.TickFixedStep();
         scene.RunFixedUpdate();
+        const auto physicsStart = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         for (auto& m : modules_) m->FixedStep(Time::kFixedDeltaTime);
+        if (timed)
+            physicsMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - physicsStart).count();
     }
     if (steps == 8) fixedAccumulator_ = 0;  // spiral of death guard
 
@@ -68,6 +78,11 @@ void Engine::Step(float realDeltaSeconds) {
     scene.FlushDestroyed();
     for (auto& m : modules_) m->EndOfFrame();
     ++time.frameCount;
+    if (timed) {
+        double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
+        frameTimes.Add(FrameTimes::Physics, physicsMs);
+        frameTimes.Add(FrameTimes::Update, total - physicsMs);
+    }
 }
 
 }  // namespace engine

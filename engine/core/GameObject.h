@@ -128,6 +128,7 @@ private:
     friend class Scene;
     friend class ObjectTemplate;
     friend struct TemplateBuilder;
+    friend class Prototype;
     void AttachComponent(std::shared_ptr<Component> c);
     void SetSceneRecursive(Scene* s);
     void PropagateActive(bool wasActive);

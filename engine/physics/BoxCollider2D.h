@@ -9,6 +9,9 @@ namespace engine {
 class BoxCollider2D : public Collider2D {
   public:
     BW_COMPONENT(BoxCollider2D)
+    BW_CLONEABLE(BoxCollider2D)
+    BoxCollider2D() = default;
+    BoxCollider2D(const BoxCollider2D&) = default;
     Vec2 size() const { return size_; }
     void SetSize(Vec2 s);
 

@@ -25,6 +25,10 @@ void ReadVec2(const nlohmann::json& j, const char* name, Vec2& out) {
 
 Collider2D::Collider2D() = default;
 
+Collider2D::Collider2D(const Collider2D& other)
+    : Component(other), isTrigger_(other.isTrigger_), offset_(other.offset_), friction_(other.friction_),
+      bounciness_(other.bounciness_), density_(other.density_) {}
+
 Collider2D::~Collider2D() {
     if (world_) world_->RemoveCollider(this);
 }

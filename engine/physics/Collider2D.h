@@ -51,6 +51,8 @@ struct ShapeBuffer;
 class Collider2D : public Component {
   public:
     Collider2D();
+    // Copies the settings only; the copy is registered with no world and has no fixture.
+    Collider2D(const Collider2D& other);
     ~Collider2D() override;
 
     bool isTrigger() const { return isTrigger_; }

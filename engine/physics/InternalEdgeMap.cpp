@@ -9,6 +9,32 @@ int InternalEdgeMap::Quantize(float line) {
     return static_cast<int>(std::lround(line * 1024.0f));
 }
 
+void InternalEdgeMap::Spans::Add(Span s) {
+    if (count < 2) inline_[count] = s;
+    else more.push_back(s);
+    ++count;
+}
+
+bool InternalEdgeMap::Spans::Remove(Span s) {
+    for (uint32_t i = 0; i < count && i < 2; ++i) {
+        if (!(inline_[i] == s)) continue;
+        // The last one takes its place.
+        if (!more.empty()) {
+            inline_[i] = more.back();
+            more.pop_back();
+        } else if (i == 0 && count == 2) {
+            inline_[0] = inline_[1];
+        }
+        --count;
+        return true;
+    }
+    auto it = std::find(more.begin(), more.end(), s);
+    if (it == more.end()) return false;
+    more.erase(it);
+    --count;
+    return true;
+}
+
 void InternalEdgeMap::Change(Side side, float line, float lo, float hi, bool add) {
     int q = Quantize(line);
     int first = static_cast<int>(std::floor(lo - kTolerance));
@@ -16,16 +42,13 @@ void InternalEdgeMap::Change(Side side, float line, float lo, float hi, bool add
     for (int cell = first; cell <= last; ++cell) {
         Key key{side, q, cell};
         if (add) {
-            sides_[key].push_back({lo, hi});
+            sides_[key].Add({lo, hi});
             continue;
         }
         auto it = sides_.find(key);
         if (it == sides_.end()) continue;
-        auto& spans = it->second;
-        auto s =
-            std::find_if(spans.begin(), spans.end(), [&](const Span& x) { return x.lo == lo && x.hi == hi; });
-        if (s != spans.end()) spans.erase(s);
-        if (spans.empty()) sides_.erase(it);
+        it->second.Remove({lo, hi});
+        if (it->second.count == 0) sides_.erase(it);
     }
 }
 
@@ -48,9 +71,7 @@ void InternalEdgeMap::Remove(const Rect& r) {
 bool InternalEdgeMap::Covered(Side side, float line, float t) const {
     auto it = sides_.find(Key{side, Quantize(line), static_cast<int>(std::floor(t))});
     if (it == sides_.end()) return false;
-    for (const Span& s : it->second)
-        if (t >= s.lo - kTolerance && t <= s.hi + kTolerance) return true;
-    return false;
+    return it->second.Any([t](const Span& s) { return t >= s.lo - kTolerance && t <= s.hi + kTolerance; });
 }
 
 } // namespace engine::physics_detail

@@ -2,6 +2,7 @@
 // Engine internals: the sides of static solid boxes, so the physics world can tell a side that two
 // neighbouring terrain boxes share (inside solid ground, never really touched) from an open one.
 #include <cstdint>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -37,11 +38,31 @@ class InternalEdgeMap {
     };
     struct Span {
         float lo, hi;
+        bool operator==(const Span&) const = default;
+    };
+    // The boxes whose side lies on one line in one cell: nearly always one or two (the terrain's
+    // unit blocks), so those are kept inline; a world builds thousands of these at once.
+    struct Spans {
+        Span inline_[2];
+        uint32_t count = 0;
+        std::vector<Span> more;
+        void Add(Span s);
+        bool Remove(Span s); // true when it held s
+        template <class Fn>
+        bool Any(Fn fn) const {
+            for (uint32_t i = 0; i < count && i < 2; ++i)
+                if (fn(inline_[i])) return true;
+            for (const Span& s : more)
+                if (fn(s)) return true;
+            return false;
+        }
     };
     static int Quantize(float line);
     void Change(Side side, float line, float lo, float hi, bool add);
 
-    std::unordered_map<Key, std::vector<Span>, KeyHash> sides_;
+    // Nodes come from a pool: adding a world's blocks is then no longer a heap allocation per side.
+    std::pmr::unsynchronized_pool_resource pool_;
+    std::pmr::unordered_map<Key, Spans, KeyHash> sides_{&pool_};
     size_t count_ = 0;
 };
 

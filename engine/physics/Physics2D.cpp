@@ -83,6 +83,15 @@ void Physics2D::SetGravity(Vec2 g) {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->SetGravity(g);
 }
 
+Physics2D::BulkPlacement::BulkPlacement() : world_(PhysicsWorld::Current()) {
+    if (world_) world_->BeginBulk();
+}
+
+Physics2D::BulkPlacement::~BulkPlacement() {
+    // The world may have gone meanwhile (a test tearing down); only the current one is told.
+    if (world_ && world_ == PhysicsWorld::Current()) world_->EndBulk();
+}
+
 // ---- queries ---------------------------------------------------------------------------------------
 
 namespace {

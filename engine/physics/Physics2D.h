@@ -25,6 +25,7 @@
 
 namespace engine {
 
+class PhysicsWorld;
 class Collider2D;
 class GameObject;
 
@@ -40,6 +41,18 @@ struct RaycastHit2D {
 
 class Physics2D {
   public:
+    // Held while a world of blocks is built (PhysicsWorld::BeginBulk): the shapes are placed as
+    // usual, the bodies around them are woken once at the end instead of by each shape.
+    class BulkPlacement {
+      public:
+        BulkPlacement();
+        ~BulkPlacement();
+        BulkPlacement(const BulkPlacement&) = delete;
+        BulkPlacement& operator=(const BulkPlacement&) = delete;
+
+      private:
+        PhysicsWorld* world_;
+    };
     static constexpr int kLayerCount = 32;
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
     static constexpr int kIgnoreRaycastLayer = 2;

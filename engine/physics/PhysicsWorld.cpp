@@ -329,6 +329,11 @@ void PhysicsWorld::WakeAround(b2Fixture* f) {
         own->SetAwake(true);
         return;
     }
+    if (bulk_ > 0) {
+        wakeAfterBulk_ = true;
+        if (++unpairedInBulk_ >= 1024) SettleBroadPhase();
+        return;
+    }
     struct Waker : b2QueryCallback {
         bool ReportFixture(b2Fixture* other) override {
             if (other->GetBody()->GetType() != b2_staticBody) other->GetBody()->SetAwake(true);
@@ -369,6 +374,26 @@ void PhysicsWorld::FlushPending() {
     }
     for (Rigidbody2D* rb : bodies_)
         if (rb->massDirty_) ApplyMass(rb);
+}
+
+// Box2D keeps every new shape in a list of moved ones until its next step pairs them, and taking a
+// shape away searches that list: a world build that also replaces blocks (trees clearing their
+// cells) would grow quadratic. A step of no time pairs them (and moves nothing).
+void PhysicsWorld::SettleBroadPhase() {
+    unpairedInBulk_ = 0;
+    if (stepping_) return;
+    stepping_ = true;
+    world_->Step(0.0f, 0, 0);
+    stepping_ = false;
+}
+
+void PhysicsWorld::EndBulk() {
+    if (bulk_ <= 0 || --bulk_ > 0) return;
+    if (unpairedInBulk_ > 0) SettleBroadPhase();
+    if (!wakeAfterBulk_) return;
+    wakeAfterBulk_ = false;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+        if (b->GetType() != b2_staticBody) b->SetAwake(true);
 }
 
 void PhysicsWorld::Flush() {

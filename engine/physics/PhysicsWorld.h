@@ -70,6 +70,10 @@ class PhysicsWorld : public EngineModule {
     void FixedStep(float dt) override;
     // Places pending colliders and bodies now (queries call it).
     void Flush();
+    // Between these, a world of blocks is built: a new static shape does not look for the bodies
+    // around it to wake them; every body is woken once when the outermost build ends.
+    void BeginBulk() { ++bulk_; }
+    void EndBulk();
 
     // Counts, for tests and benchmarks.
     size_t colliderCount() const { return colliders_.size(); }
@@ -166,6 +170,10 @@ class PhysicsWorld : public EngineModule {
     uint32_t matrix_[32]{}; // copy of the layer matrix, for the contact filter
     long long step_ = 0;
     bool flushing_ = false;
+    int bulk_ = 0;
+    bool wakeAfterBulk_ = false;
+    size_t unpairedInBulk_ = 0; // static shapes made in this build since the broad phase last paired
+    void SettleBroadPhase();
     bool dispatching_ = false;
     bool stepping_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/FrameTimes.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ void RenderPipeline::RemovePass(const std::string& name) {
 void RenderPipeline::Clear() { Passes().clear(); }
 
 void RenderPipeline::RenderFrame(Renderer& r, Color clear) {
+    FrameTimes::Scope timed(FrameTimes::Render);
     r.BeginFrame(clear);
     auto snapshot = Passes();
     for (auto& e : snapshot) e.pass(r);

@@ -23,6 +23,11 @@ uint32_t NextSerial() {
 
 SpriteRenderer::SpriteRenderer() : serial_(NextSerial()) {}
 
+SpriteRenderer::SpriteRenderer(const SpriteRenderer& other)
+    : Component(other), flipX(other.flipX), flipY(other.flipY), sortingOrder(other.sortingOrder),
+      drawMode(other.drawMode), spriteName_(other.spriteName_), color_(other.color_),
+      sortingLayer_(other.sortingLayer_), size_(other.size_), serial_(NextSerial()) {}
+
 SpriteRenderer::~SpriteRenderer() {
     Unregister();
 }

@@ -25,7 +25,10 @@ enum class SpriteDrawMode { Simple, Tiled };
 class SpriteRenderer : public Component {
   public:
     BW_COMPONENT(SpriteRenderer)
+    BW_CLONEABLE(SpriteRenderer)
     SpriteRenderer();
+    // Copies the settings; the copy is a new renderer (own creation serial, not yet drawn).
+    SpriteRenderer(const SpriteRenderer& other);
     ~SpriteRenderer() override;
 
     // Sorting layers, back to front. The last, "UI", is not drawn by the world: renderers on it belong

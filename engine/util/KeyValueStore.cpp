@@ -1,8 +1,13 @@
 #include "engine/util/KeyValueStore.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <ctime>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -73,7 +78,147 @@ struct KeyValueStore::Impl {
     bool inMemory = false;
     Statement get, set, remove, keys, begin, commit, rollback;
 
-    ~Impl() { Close(); }
+    // ---- background commits ----
+    // A write: a value per key, none for a delete.
+    using Entries = std::vector<std::pair<std::string, std::optional<std::string>>>;
+    struct Write {
+        uint64_t serial;
+        Entries entries;
+    };
+    std::mutex dbLock; // the connection: the I/O thread's commit, the main thread's reads
+    mutable std::mutex lock; // all below
+    mutable std::condition_variable wake, idle;
+    std::deque<Write> waiting;
+    bool committing = false, stopping = false;
+    std::thread io;
+    uint64_t lastSerial = 0;
+    // The newest value asked for of every key with a write not yet committed (none: deleted).
+    std::unordered_map<std::string, std::pair<uint64_t, std::optional<std::string>>> pending;
+    std::vector<std::string> failures;
+
+    ~Impl() {
+        StopCommitting();
+        Close();
+    }
+
+    bool background() const { return io.joinable(); }
+
+    void StartCommitting() {
+        if (io.joinable()) return;
+        stopping = false;
+        io = std::thread([this] { CommitLoop(); });
+    }
+
+    void StopCommitting() {
+        if (!io.joinable()) return;
+        {
+            std::unique_lock<std::mutex> l(lock);
+            stopping = true;
+        }
+        wake.notify_all();
+        io.join();
+    }
+
+    void WaitIdle() const {
+        if (!io.joinable()) return;
+        std::unique_lock<std::mutex> l(lock);
+        idle.wait(l, [this] { return waiting.empty() && !committing; });
+    }
+
+    void CommitLoop() {
+        std::unique_lock<std::mutex> l(lock);
+        for (;;) {
+            wake.wait(l, [this] { return stopping || !waiting.empty(); });
+            if (waiting.empty()) break; // stopping, and everything asked for is committed
+            Write w = std::move(waiting.front());
+            waiting.pop_front();
+            committing = true;
+            l.unlock();
+            std::string error;
+            {
+                std::lock_guard<std::mutex> db(dbLock);
+                Commit(w.entries, error);
+            }
+            l.lock();
+            committing = false;
+            if (!error.empty()) failures.push_back(std::move(error));
+            // Committed (or failed, and then the file holds what reads should see): reads go to it.
+            for (const auto& [key, value] : w.entries)
+                if (auto it = pending.find(key); it != pending.end() && it->second.first == w.serial)
+                    pending.erase(it);
+            if (waiting.empty()) idle.notify_all();
+        }
+        committing = false;
+        idle.notify_all();
+    }
+
+    // Queues a write; a delete takes its key out of the writes still waiting.
+    void Queue(Entries entries) {
+        {
+            std::lock_guard<std::mutex> l(lock);
+            uint64_t serial = ++lastSerial;
+            for (const auto& [key, value] : entries) {
+                if (!value)
+                    for (Write& w : waiting)
+                        std::erase_if(w.entries, [&key](const auto& e) { return e.first == key; });
+                pending[key] = {serial, value};
+            }
+            std::erase_if(waiting, [](const Write& w) { return w.entries.empty(); });
+            waiting.push_back({serial, std::move(entries)});
+        }
+        wake.notify_one();
+    }
+
+    // What a read must answer from the writes still waiting: none when no write of the key waits.
+    std::optional<std::optional<std::string>> Pending(std::string_view key) const {
+        std::lock_guard<std::mutex> l(lock);
+        if (pending.empty()) return std::nullopt;
+        auto it = pending.find(std::string(key));
+        if (it == pending.end()) return std::nullopt;
+        return it->second.second;
+    }
+
+    void ReportFailures() {
+        std::vector<std::string> report;
+        {
+            std::lock_guard<std::mutex> l(lock);
+            report.swap(failures);
+        }
+        for (const std::string& f : report) Log::Error("{}", f);
+    }
+
+    // One transaction: every value set, every delete done, or nothing.
+    bool Commit(const Entries& entries, std::string& error) {
+        if (!db) {
+            error = "Store write refused: the store is not open";
+            return false;
+        }
+        {
+            StatementUse begin(this->begin.get());
+            if (begin.Step() != SQLITE_DONE) {
+                error = "Store write failed to start: " + LastError();
+                return false;
+            }
+        }
+        for (const auto& [key, value] : entries) {
+            StatementUse use(value ? set.get() : remove.get());
+            bool ok = use.BindText(1, key) && (!value || use.BindText(2, *value)) && use.Step() == SQLITE_DONE;
+            if (!ok) {
+                error = "Store write of " + key + " failed: " + LastError();
+                StatementUse rollback(this->rollback.get());
+                rollback.Step();
+                return false;
+            }
+        }
+        StatementUse commit(this->commit.get());
+        if (commit.Step() != SQLITE_DONE) {
+            error = "Store write failed to commit: " + LastError();
+            StatementUse rollback(this->rollback.get());
+            rollback.Step();
+            return false;
+        }
+        return true;
+    }
 
     void Close() {
         get.reset();
@@ -214,6 +359,8 @@ KeyValueStore::KeyValueStore() : impl(std::make_unique<Impl>()) {}
 KeyValueStore::~KeyValueStore() = default;
 
 bool KeyValueStore::Open(const std::filesystem::path& path) {
+    impl->WaitIdle();
+    impl->ReportFailures();
     impl->Close();
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
@@ -239,6 +386,8 @@ bool KeyValueStore::Open(const std::filesystem::path& path) {
 }
 
 bool KeyValueStore::OpenInMemory() {
+    impl->WaitIdle();
+    impl->ReportFailures();
     std::string message;
     if (impl->Connect(":memory:", true, message) == OpenResult::Ok) return true;
     Log::Error("Cannot open an in-memory store: {}", message);
@@ -246,7 +395,32 @@ bool KeyValueStore::OpenInMemory() {
 }
 
 void KeyValueStore::Close() {
+    impl->WaitIdle();
+    impl->ReportFailures();
     impl->Close();
+}
+
+void KeyValueStore::SetBackgroundCommit(bool on) {
+    if (on) {
+        impl->StartCommitting();
+        return;
+    }
+    impl->StopCommitting();
+    impl->ReportFailures();
+}
+
+bool KeyValueStore::backgroundCommit() const {
+    return impl->background();
+}
+
+void KeyValueStore::WaitForCommits() const {
+    impl->WaitIdle();
+    impl->ReportFailures();
+}
+
+size_t KeyValueStore::PendingCommits() const {
+    std::lock_guard<std::mutex> l(impl->lock);
+    return impl->waiting.size() + (impl->committing ? 1 : 0);
 }
 
 bool KeyValueStore::IsOpen() const {
@@ -262,7 +436,10 @@ const std::filesystem::path& KeyValueStore::Path() const {
 }
 
 bool KeyValueStore::Has(std::string_view key) const {
+    impl->ReportFailures();
     if (!impl->db) return false;
+    if (auto waiting = impl->Pending(key)) return waiting->has_value();
+    std::lock_guard<std::mutex> db(impl->dbLock);
     StatementUse use(impl->get.get());
     if (!use.BindText(1, key)) return false;
     int code = use.Step();
@@ -272,7 +449,10 @@ bool KeyValueStore::Has(std::string_view key) const {
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    impl->ReportFailures();
     if (!impl->db) return std::string(defaultValue);
+    if (auto waiting = impl->Pending(key)) return waiting->value_or(std::string(defaultValue));
+    std::lock_guard<std::mutex> db(impl->dbLock);
     StatementUse use(impl->get.get());
     if (!use.BindText(1, key)) return std::string(defaultValue);
     int code = use.Step();
@@ -286,38 +466,31 @@ bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool KeyValueStore::SetStrings(const std::vector<std::pair<std::string, std::string>>& entries) {
+    impl->ReportFailures();
     if (!impl->db) {
         Log::Error("Store write refused: the store is not open");
         return false;
     }
-    {
-        StatementUse begin(impl->begin.get());
-        if (begin.Step() != SQLITE_DONE) {
-            Log::Error("Store write failed to start: {}", impl->LastError());
-            return false;
-        }
+    Impl::Entries writes;
+    writes.reserve(entries.size());
+    for (const auto& [key, value] : entries) writes.emplace_back(key, value);
+    if (impl->background()) {
+        impl->Queue(std::move(writes));
+        return true;
     }
-    for (const auto& [key, value] : entries) {
-        StatementUse use(impl->set.get());
-        if (!use.BindText(1, key) || !use.BindText(2, value) || use.Step() != SQLITE_DONE) {
-            Log::Error("Store write of {} failed: {}", key, impl->LastError());
-            StatementUse rollback(impl->rollback.get());
-            rollback.Step();
-            return false;
-        }
-    }
-    StatementUse commit(impl->commit.get());
-    if (commit.Step() != SQLITE_DONE) {
-        Log::Error("Store write failed to commit: {}", impl->LastError());
-        StatementUse rollback(impl->rollback.get());
-        rollback.Step();
-        return false;
-    }
-    return true;
+    std::string error;
+    if (impl->Commit(writes, error)) return true;
+    Log::Error("{}", error);
+    return false;
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
+    impl->ReportFailures();
     if (!impl->db) return false;
+    if (impl->background()) {
+        impl->Queue({{std::string(key), std::nullopt}});
+        return true;
+    }
     StatementUse use(impl->remove.get());
     if (!use.BindText(1, key) || use.Step() != SQLITE_DONE) {
         Log::Error("Store delete of {} failed: {}", key, impl->LastError());
@@ -327,8 +500,10 @@ bool KeyValueStore::DeleteKey(std::string_view key) {
 }
 
 std::vector<std::string> KeyValueStore::Keys() const {
+    WaitForCommits();
     std::vector<std::string> result;
     if (!impl->db) return result;
+    std::lock_guard<std::mutex> db(impl->dbLock);
     StatementUse use(impl->keys.get());
     int code;
     while ((code = use.Step()) == SQLITE_ROW)

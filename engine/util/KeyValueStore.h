@@ -11,7 +11,11 @@
 namespace engine {
 
 // A persistent map of key -> text in one SQLite table. Every write is its own transaction, so a
-// crash leaves each key either fully old or fully new. Not thread-safe: use it from one thread.
+// crash leaves each key either fully old or fully new. Used from one thread; with background commits
+// on, the store hands its writes to an I/O thread of its own, which commits them one transaction
+// each, in the order they were asked for. Reads see every write already asked for, a delete drops
+// a write of that key still waiting (a deleted key never comes back), and WaitForCommits() returns
+// once everything asked for is on disk. A commit that fails is logged on the next call.
 //
 // Failures never throw. An unreadable or corrupt file is moved aside (never deleted) and a fresh
 // database takes its place. When even that is impossible the store keeps working in memory for
@@ -45,6 +49,13 @@ class KeyValueStore {
     std::optional<std::string> KeepAside(std::string_view prefix, std::string_view value);
     // All keys, sorted.
     std::vector<std::string> Keys() const;
+
+    // Off by default. Turning it off waits for the writes still waiting.
+    void SetBackgroundCommit(bool on);
+    bool backgroundCommit() const;
+    void WaitForCommits() const;
+    // Writes asked for and not yet committed (tests, the frame log).
+    size_t PendingCommits() const;
 
   private:
     struct Impl;

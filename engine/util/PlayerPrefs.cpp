@@ -28,7 +28,8 @@ KeyValueStore& PlayerPrefs::Store() {
     // A store that fell back to memory stays as it is: reopening would lose what it holds.
     if (state.store && (state.store->IsInMemory() || state.store->Path() == wanted)) return *state.store;
     state.store = std::make_unique<KeyValueStore>();
-    state.store->Open(wanted);
+    // The game's own store commits on its I/O thread: a save then costs its frame no disk wait.
+    if (state.store->Open(wanted)) state.store->SetBackgroundCommit(true);
     return *state.store;
 }
 

@@ -8,7 +8,8 @@ namespace engine {
 
 // The program's one key-value store (player record, saved world). Opened on first use at
 // DataDir::StorePath(), and reopened there when the data folder changes. Tests and tools may point
-// it at memory or at a file of their own instead. Main thread only.
+// it at memory or at a file of their own instead. Main thread only. The store of the data folder
+// commits in the background (KeyValueStore::SetBackgroundCommit); the others commit at once.
 class PlayerPrefs {
   public:
     static KeyValueStore& Store();

@@ -1,7 +1,11 @@
 // Main loop, fixed steps, time scale, scheduler and streams.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <thread>
+
 #include "engine/core/Engine.h"
+#include "engine/core/FrameTimes.h"
 
 using namespace engine;
 
@@ -101,4 +105,48 @@ TEST(Stream, DisposedDuringPublicationIsNotCalledAfterwards) {
     b = s.Subscribe([&](const int&) { ++bCalls; });
     s.OnNext(1);
     EXPECT_EQ(bCalls, 0);
+}
+
+// The frame log: every step is a frame, a save timed inside it (nested or not) marks it, and the
+// summaries are nearest-rank percentiles over the kept frames.
+TEST_F(Loop, FrameTimesKeepEachFrameAndTellSavingFramesApart) {
+    FrameTimes& t = FrameTimes::Get();
+    t.Clear();
+    Frames(3); // off: nothing kept
+    t.NextFrame();
+    EXPECT_EQ(t.Report()["frames"], 0);
+
+    t.SetEnabled(true);
+    int frame = 0;
+    e.scheduler.EveryFrame([&] {
+        if (++frame % 10 != 0) return;
+        FrameTimes::Scope save(FrameTimes::Save);
+        FrameTimes::Scope inner(FrameTimes::Save); // the record saved inside the world's save
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }).AddTo(subs);
+    Frames(100);
+    t.NextFrame();
+    nlohmann::json r = t.Report();
+    EXPECT_EQ(r["frames"], 100);
+    EXPECT_EQ(r["save"]["frames"], 10);
+    EXPECT_EQ(r["savingFrame"]["frames"], 10);
+    EXPECT_EQ(r["otherFrame"]["frames"], 90);
+    EXPECT_GE(r["save"]["p50"].get<double>(), 2.0);
+    EXPECT_LT(r["save"]["p50"].get<double>(), 4.0 + 2.0 * 2) << "timed once, not once per nested scope";
+    EXPECT_GE(r["update"]["max"].get<double>(), r["save"]["max"].get<double>());
+    EXPECT_GT(r["saveFrameExtraP50"].get<double>(), 1.5);
+
+    // Nearest rank over known values: 1..100 ms of drawing.
+    t.Clear();
+    for (int ms = 100; ms >= 1; --ms) {
+        t.Add(FrameTimes::Render, ms);
+        t.NextFrame();
+    }
+    FrameTimes::Summary s = t.Of(FrameTimes::Render);
+    EXPECT_EQ(s.frames, 100u);
+    EXPECT_EQ(s.p50, 50);
+    EXPECT_EQ(s.p99, 99);
+    EXPECT_EQ(s.max, 100);
+    t.SetEnabled(false);
+    t.Clear();
 }

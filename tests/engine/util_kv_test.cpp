@@ -197,6 +197,58 @@ class ScopedEnv {
     std::optional<std::string> previous;
 };
 
+// Background commits: reads see every write asked for, writes land in the order asked, a delete
+// drops a write of its key still waiting, and what is on disk after the wait is what was asked.
+TEST(KeyValueStoreTest, BackgroundCommitsAreSeenAtOnceKeptInOrderAndADeleteWins) {
+    ScratchDir dir("background");
+    fs::path file = dir.path / "store.db";
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.Open(file));
+        store.SetBackgroundCommit(true);
+        ASSERT_TRUE(store.backgroundCommit());
+        // Seen before it can have been committed.
+        ASSERT_TRUE(store.SetStrings({{"world", "w1"}, {"record", "r1"}}));
+        EXPECT_TRUE(store.Has("world"));
+        EXPECT_EQ(store.GetString("record"), "r1");
+        for (int i = 2; i <= 200; ++i)
+            store.SetStrings({{"world", "w" + std::to_string(i)}, {"record", "r" + std::to_string(i)}});
+        EXPECT_EQ(store.GetString("world"), "w200");
+        // A dead player's world: deleted while saves of it may still wait, it stays deleted.
+        store.SetString("doomed", "a world");
+        store.SetString("doomed", "a later world");
+        store.DeleteKey("doomed");
+        EXPECT_FALSE(store.Has("doomed"));
+        EXPECT_EQ(store.GetString("doomed", "none"), "none");
+        store.SetString("kept", "k");
+        store.WaitForCommits();
+        EXPECT_EQ(store.PendingCommits(), 0u);
+        EXPECT_EQ(store.Keys(), (std::vector<std::string>{"kept", "record", "world"}));
+        // A write asked for just before the store goes is committed, not lost.
+        store.SetString("last", "words");
+    }
+    KeyValueStore reopened;
+    ASSERT_TRUE(reopened.Open(file));
+    EXPECT_FALSE(reopened.backgroundCommit());
+    EXPECT_EQ(reopened.GetString("world"), "w200");
+    EXPECT_EQ(reopened.GetString("record"), "r200");
+    EXPECT_FALSE(reopened.Has("doomed"));
+    EXPECT_EQ(reopened.GetString("last"), "words");
+    // Turning background commits off waits for them; the store then writes at once again.
+    reopened.SetBackgroundCommit(true);
+    reopened.SetString("world", "w201");
+    reopened.SetBackgroundCommit(false);
+    EXPECT_EQ(reopened.PendingCommits(), 0u);
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.string().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* q = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw, "SELECT value FROM kv WHERE key = 'world'", -1, &q, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "w201") << "on disk, not only seen";
+    sqlite3_finalize(q);
+    sqlite3_close(raw);
+}
+
 TEST(DataDirTest, OverrideThenXdgThenHomeAndTheFolderIsCreated) {
     ScratchDir scratch("datadir");
     const fs::path& root = scratch.path;

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/physics/InternalEdgeMap.h"
 #include "tests/physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -338,5 +339,67 @@ TEST_F(PhysicsTest, TemplatesConfigureBodiesAndColliders) {
     EXPECT_TRUE(o->GetComponent<Collider2D>()->isSimulated());
 }
 
+// A world build: thousands of shapes placed (and some replaced) in one go are paired and collide as
+// usual, and a body asleep beside them is woken once, when the build ends.
+TEST_F(PhysicsTest, ABulkBuildCollidesAsUsualAndWakesTheBodiesAtItsEnd) {
+    GameObject* sleeper = Box("sleeper", {-20, 3});
+    GameObject* faller = Box("faller", {5, 3});
+    Steps(1);
+    sleeper->GetComponent<Rigidbody2D>()->Sleep(); // hangs in the air until something wakes it
+    {
+        Physics2D::BulkPlacement bulk;
+        std::vector<GameObject*> row;
+        for (int x = -40; x < 40; ++x)
+            for (int y = -30; y <= 0; ++y) row.push_back(Block("b", {static_cast<float>(x), static_cast<float>(y)}));
+        // Taken away again before any step: the broad phase has to forget them.
+        for (size_t i = 0; i < row.size(); i += 7)
+            if (row[i]->position().y < -1) GameObject::Destroy(row[i]);
+        Physics2D::OverlapPoint({0, 0}); // places everything now, inside the build
+        EXPECT_FALSE(sleeper->GetComponent<Rigidbody2D>()->IsAwake()) << "not woken shape by shape";
+    }
+    EXPECT_TRUE(sleeper->GetComponent<Rigidbody2D>()->IsAwake());
+    Steps(100);
+    EXPECT_NEAR(faller->position().y, 1.0f, 0.05f); // landed on the built ground's top at 0.5
+    EXPECT_NEAR(sleeper->position().y, 1.0f, 0.05f);
+}
+
 } // namespace
 } // namespace physics_test
+
+namespace {
+
+// The sides of terrain boxes, as they come and go: several boxes on one line and cell (more than are
+// kept inline), removed in any order, leave exactly the sides of the boxes still there.
+TEST(InternalEdgeMapTest, SidesFollowTheBoxesAddedAndRemovedInAnyOrder) {
+    using engine::physics_detail::InternalEdgeMap;
+    InternalEdgeMap map;
+    // Four unit boxes whose tops all lie on y = 1 around x = 0: two overlap exactly, so one line
+    // and cell carries more spans than are kept inline.
+    const engine::Rect boxes[] = {{-0.5f, 0, 1, 1}, {-0.5f, 0, 1, 1}, {0.5f, 0, 1, 1}, {-1.5f, 0, 1, 1}};
+    for (const engine::Rect& r : boxes) map.Add(r);
+    EXPECT_EQ(map.size(), 4u);
+    struct Probe {
+        InternalEdgeMap::Side side;
+        float line, t;
+    };
+    auto covered = [&](Probe p) { return map.Covered(p.side, p.line, p.t); };
+    EXPECT_TRUE(covered({InternalEdgeMap::Top, 1, 0}));
+    EXPECT_TRUE(covered({InternalEdgeMap::Top, 1, 1.2f}));
+    EXPECT_TRUE(covered({InternalEdgeMap::Right, 0.5f, 0.5f}));
+    EXPECT_FALSE(covered({InternalEdgeMap::Top, 1, 1.6f}));  // past the last box and its tolerance
+    EXPECT_FALSE(covered({InternalEdgeMap::Top, 2, 0}));     // no box reaches that high
+
+    map.Remove(boxes[0]); // its twin still stands
+    EXPECT_TRUE(covered({InternalEdgeMap::Top, 1, 0}));
+    map.Remove(boxes[3]);
+    map.Remove(boxes[1]);
+    EXPECT_FALSE(covered({InternalEdgeMap::Top, 1, 0}));
+    EXPECT_FALSE(covered({InternalEdgeMap::Right, 0.5f, 0.5f})); // both boxes at x = 0 are gone
+    EXPECT_TRUE(covered({InternalEdgeMap::Left, 0.5f, 0.5f})); // the box at x = 1 stays
+    EXPECT_TRUE(covered({InternalEdgeMap::Top, 1, 1}));
+    map.Remove(boxes[2]);
+    EXPECT_FALSE(covered({InternalEdgeMap::Left, 0.5f, 0.5f}));
+    EXPECT_EQ(map.size(), 0u);
+}
+
+} // namespace

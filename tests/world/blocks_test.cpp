@@ -2,6 +2,8 @@
 
 #include "creatures/OrganismBase.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Prototype.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -21,6 +23,69 @@ using engine::Vec3;
 using worldtest::WorldFixture;
 
 class BlocksTest : public WorldFixture {};
+
+// Two trees alike in every field a block's objects and components carry.
+void ExpectSameTree(const GameObject& a, const GameObject& b, const std::string& path) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(a.name(), b.name());
+    EXPECT_EQ(a.layer(), b.layer());
+    EXPECT_EQ(a.activeSelf(), b.activeSelf());
+    EXPECT_EQ(a.localPosition(), b.localPosition());
+    EXPECT_EQ(a.localRotation(), b.localRotation());
+    EXPECT_EQ(a.localScale(), b.localScale());
+    EXPECT_EQ(a.IsDestroying(), b.IsDestroying());
+    ASSERT_EQ(a.components().size(), b.components().size());
+    for (size_t i = 0; i < a.components().size(); ++i) {
+        const engine::Component& ca = *a.components()[i];
+        const engine::Component& cb = *b.components()[i];
+        SCOPED_TRACE(ca.TypeName());
+        ASSERT_EQ(ca.TypeName(), cb.TypeName());
+        EXPECT_EQ(typeid(ca), typeid(cb));
+        EXPECT_EQ(ca.enabled(), cb.enabled());
+        EXPECT_EQ(ca.isActiveAndEnabled(), cb.isActiveAndEnabled());
+        EXPECT_EQ(ca.ticks(), cb.ticks());
+        if (auto* x = dynamic_cast<const engine::Collider2D*>(&ca)) {
+            auto* y = dynamic_cast<const engine::Collider2D*>(&cb);
+            EXPECT_EQ(x->isTrigger(), y->isTrigger());
+            EXPECT_EQ(x->offset(), y->offset());
+            EXPECT_EQ(x->friction(), y->friction());
+            EXPECT_EQ(x->bounciness(), y->bounciness());
+            EXPECT_EQ(x->density(), y->density());
+            EXPECT_EQ(x->isSimulated(), y->isSimulated());
+        }
+        if (auto* x = dynamic_cast<const engine::BoxCollider2D*>(&ca))
+            EXPECT_EQ(x->size(), dynamic_cast<const engine::BoxCollider2D*>(&cb)->size());
+        if (auto* x = dynamic_cast<const engine::SpriteRenderer*>(&ca)) {
+            auto* y = dynamic_cast<const engine::SpriteRenderer*>(&cb);
+            EXPECT_EQ(x->sprite(), y->sprite());
+            EXPECT_EQ(x->color(), y->color());
+            EXPECT_EQ(x->sortingLayer(), y->sortingLayer());
+            EXPECT_EQ(x->sortingOrder, y->sortingOrder);
+            EXPECT_EQ(x->size(), y->size());
+            EXPECT_EQ(x->flipX, y->flipX);
+            EXPECT_EQ(x->flipY, y->flipY);
+            EXPECT_EQ(x->drawMode, y->drawMode);
+            EXPECT_NE(x->serial(), y->serial()) << "a copy is a renderer of its own";
+        }
+        if (auto* x = dynamic_cast<const BaseBlock*>(&ca)) {
+            auto* y = dynamic_cast<const BaseBlock*>(&cb);
+            EXPECT_EQ(x->poolType, y->poolType);
+            EXPECT_EQ(x->createCount, y->createCount);
+            EXPECT_EQ(x->maxCount, y->maxCount);
+            EXPECT_EQ(x->checkOverlapping, y->checkOverlapping);
+            EXPECT_EQ(x->active, y->active);
+            EXPECT_EQ(x->itemID, y->itemID);
+            EXPECT_EQ(x->itemConfig.ID, y->itemConfig.ID);
+            EXPECT_EQ(x->blockCollider == nullptr, y->blockCollider == nullptr);
+            EXPECT_EQ(x->spriteRenderer == nullptr, y->spriteRenderer == nullptr);
+            EXPECT_EQ(x->itemService, y->itemService);
+            EXPECT_EQ(x->mapManager, y->mapManager);
+        }
+    }
+    ASSERT_EQ(a.childCount(), b.childCount());
+    for (size_t i = 0; i < a.childCount(); ++i)
+        ExpectSameTree(*a.GetChild(i), *b.GetChild(i), path + "/" + a.GetChild(i)->name());
+}
 
 TEST_F(BlocksTest, BlocksTakeTheKindLayerSpriteAndColliderOfTheirItem) {
     struct Case {
@@ -278,6 +343,55 @@ TEST_F(BlocksTest, SignLosesItsTextWhenBroken) {
     // Its drop row leaves planks.
     ASSERT_FALSE(Pickups().empty());
     EXPECT_EQ(Pickups()[0]->GetItemID(), 14);
+}
+
+} // namespace
+
+namespace {
+
+// The plain block is copied from its prototype; a copy must be the block the template builds, as it
+// is made (not woken), once in the world, and once configured as the first block of its cell.
+TEST_F(BlocksTest, ACopiedBlockIsTheBlockItsTemplateBuildsFieldByField) {
+    auto source = engine::Assets::Current()->LoadTemplateNow("Pool_BaseBlock");
+    ASSERT_TRUE(source);
+    engine::Prototype prototype(source);
+    ASSERT_TRUE(prototype.copies());
+    std::shared_ptr<GameObject> copied = prototype.Copy();
+    std::shared_ptr<GameObject> built = source->Build();
+    ExpectSameTree(*copied, *built, "made");
+
+    GameObject* a = engine::ObjectTemplate::Attach(copied, map->mapRoot, nullptr);
+    GameObject* b = engine::ObjectTemplate::Attach(built, map->mapRoot, nullptr);
+    ExpectSameTree(*a, *b, "attached");
+    // Each the first block of its cell: both clear what stood there, and end configured alike.
+    Ref<GameObject> underA = Place(1, {3, 0})->gameObject();
+    Ref<GameObject> underB = Place(1, {6, 0})->gameObject();
+    a->SetPosition({3, 0, 0});
+    b->SetPosition({6, 0, 0});
+    a->GetComponent<BaseBlock>()->Init(Config(4));
+    b->GetComponent<BaseBlock>()->Init(Config(4));
+    EXPECT_TRUE(underA->IsDestroying());
+    EXPECT_TRUE(underB->IsDestroying());
+    a->SetPosition({6, 0, 0}); // compared in the same cell
+    ExpectSameTree(*a, *b, "configured");
+    EXPECT_EQ(a->GetComponent<BaseBlock>()->blockCollider, a->GetComponent<engine::Collider2D>());
+    EXPECT_TRUE(a->GetComponent<engine::Collider2D>()->isSimulated());
+
+    // The prototype itself was never configured: the next copy is fresh again.
+    ExpectSameTree(*prototype.Copy(), *source->Build(), "made again");
+}
+
+// A kind with a component that cannot be copied is built from its template every time.
+TEST_F(BlocksTest, AKindThatCannotBeCopiedIsBuiltFromItsTemplate) {
+    auto source = engine::Assets::Current()->LoadTemplateNow("Pool_Block_TNT");
+    ASSERT_TRUE(source);
+    engine::Prototype prototype(source);
+    EXPECT_FALSE(prototype.copies());
+    EXPECT_EQ(prototype.Copy(), nullptr);
+    GameObject* tnt = prototype.Instantiate(map->mapRoot);
+    ASSERT_TRUE(tnt);
+    EXPECT_TRUE(tnt->GetComponent<Block_TNT>());
+    ExpectSameTree(*tnt, *source->Instantiate(map->mapRoot), "tnt");
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "creatures/OrganismBase.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/core/FrameTimes.h"
+#include "engine/input/InputScript.h"
 #include "engine/render/Camera.h"
 #include "map_fixture.h"
 #include "world/BaseBlock.h"
@@ -314,6 +316,48 @@ TEST(MapLayout, EveryShippedLayoutIsClean) {
 }
 
 // The testing shortcuts start a mode as the menu would, and the dump shows the world they made.
+// The developer flags end to end: a wide new world, a script asking for a save every half second,
+// and a frame log at the end whose saving frames are those saves.
+TEST_F(MapFixture, WideWorldFlagScriptedSavesAndTheFrameLog) {
+    std::string log = (bwtest::ScratchDir("framelog") / "frames.json").string();
+    const char* argv[] = {"blockwalker", "--start", "sandbox", "--world-width", "3", "--frame-log", log.c_str()};
+    std::string error;
+    auto parsed = ParseCommandLine(7, argv, &error);
+    ASSERT_TRUE(parsed) << error;
+    for (const char* bad : {"0", "11", "wide"}) {
+        const char* wrong[] = {"blockwalker", "--world-width", bad};
+        EXPECT_FALSE(ParseCommandLine(3, wrong, &error)) << bad;
+    }
+    Boot(*parsed);
+    for (int i = 0; i < 30 && !GameLanuncher::Ins()->allProgramLoadDone; ++i)
+        Step();
+    Take();
+    Step();
+    ASSERT_TRUE(game->IsProcessing());
+    EXPECT_EQ(map->sandBoxWidth, 3 * map->horizonWidth);
+    EXPECT_EQ(map->rightWall->position().x, static_cast<float>(3 * map->horizonWidth));
+
+    engine::InputScript script;
+    ASSERT_TRUE(script.Parse("save every 0.5\nwait seconds 2.1\n", &error)) << error;
+    for (int i = 0; i < 200 && script.RunFrame(engine().input, 1.0f / 60.0f); ++i)
+        Step();
+    EXPECT_TRUE(mapService->HasMapData()) << "the scripted save wrote the world";
+    app->WriteEndOfRunFiles();
+    std::ifstream in(log);
+    auto frames = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(frames.is_object());
+    EXPECT_GT(frames["frames"].get<int>(), 100);
+    // The four asked for, and the record saved as the game started.
+    EXPECT_EQ(frames["save"]["frames"], 5);
+    EXPECT_EQ(frames["savingFrame"]["frames"], frames["save"]["frames"]);
+    // Nothing draws in this run (a headless run with a frame log draws every frame).
+    EXPECT_EQ(frames["render"]["max"], 0.0);
+    for (const char* section : {"update", "physics", "save"})
+        EXPECT_GT(frames[section]["max"].get<double>(), 0.0) << section;
+    engine::FrameTimes::Get().SetEnabled(false);
+    engine::FrameTimes::Get().Clear();
+}
+
 TEST_F(MapFixture, StartFlagsAndTheWorldDump) {
     const char* argvLevel[] = {"blockwalker", "--start", "level", "4", "--dump-world", "out/world.json"};
     std::string error;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -434,3 +437,95 @@ TEST_F(StoredWorld, AWorldWhoseBlocksCannotBeRebuiltIsToldApartAndPutAsideOnce) 
         GlobalEvent::ResetInstance();
     }
 }
+
+namespace {
+std::string FixtureText(const char* name) {
+    std::ifstream in(std::string(BW_SOURCE_DIR) + "/tests/world/fixtures/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+} // namespace
+
+// The record's text is written straight out; it must stay byte for byte what the JSON tree dumps.
+TEST(MapDataText, TheDirectTextIsTheTreeTextForAwkwardValues) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    MapData d;
+    d.sandBoxTime = 184.98212f;
+    d.sandBoxDay = -2147483647 - 1;
+    d.playerPosition = {-0.0f, 1e-7f, 3.4e38f};
+    d.playerRebirthPoint = {nan, inf, -inf};
+    d.monsterPositions = {{0.1f, -12.914999f, 1e20f}, {1, 2, 3}};
+    d.monsterTypes = {"Enemey_0", "a \"quoted\" \\ kind\n\t\x01\x1f end"};
+    d.monsterHP = {0.5f, nan};
+    d.blockPositions = {{-170, -40, 0}, {5e-45f, 16777216, -1.5f}};
+    d.blockIDs = {0, 2147483647};
+    EXPECT_EQ(d.ToText(), d.ToJson().dump());
+    EXPECT_EQ(MapData{}.ToText(), MapData{}.ToJson().dump());
+}
+
+// A world saved by the tree writer: read back it gives the same text, and it loads whole.
+TEST_F(StoredWorld, AWorldSavedBeforeLoadsWithItsBlocksAndCreaturesAndWritesTheSameText) {
+    std::string text = FixtureText("saved_world.json");
+    ASSERT_GT(text.size(), 100000u);
+    std::vector<std::string> rejected;
+    auto read = MapData::FromText(text, &rejected, nullptr);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(rejected.empty());
+    EXPECT_EQ(read->ToText(), text);
+
+    BootSeeded({{MapService::PlayerPrefMapDataKey, text}});
+    map->LoadSandBoxMap(true);
+    nlohmann::json dump = WorldDump();
+    ASSERT_EQ(dump["blocks"].size(), read->blockIDs.size());
+    std::multiset<std::tuple<float, float, int32_t>> stored, loaded;
+    for (size_t i = 0; i < read->blockIDs.size(); ++i)
+        stored.insert({read->blockPositions[i].x, read->blockPositions[i].y, read->blockIDs[i]});
+    for (auto& b : dump["blocks"])
+        loaded.insert({b["x"].get<float>(), b["y"].get<float>(), b["id"].get<int32_t>()});
+    EXPECT_EQ(loaded, stored);
+    EXPECT_EQ(dump["creatures"].size(), read->monsterTypes.size());
+
+    // Saved again at once, the world gives back the blocks and creatures it was read from.
+    map->SaveCurrentMap();
+    auto again = MapData::FromText(Store().GetString(MapService::PlayerPrefMapDataKey), nullptr, nullptr);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->blockIDs.size(), read->blockIDs.size());
+    EXPECT_EQ(again->monsterTypes.size(), read->monsterTypes.size());
+}
+
+namespace {
+
+// A wide world (the developer option) spans ten times the columns between its walls; a saved world
+// stores no width, so it loads with the extent of its own blocks whatever the option says now.
+TEST_F(SandboxWorld, AWideWorldAndASavedWorldOfEitherWidthLoadWithTheExtentOfTheirBlocks) {
+    struct Case {
+        int savedWith, loadedWith;
+        float wall;
+    };
+    for (Case c : {Case{10, 1, 400}, Case{1, 10, 40}}) {
+        SCOPED_TRACE(c.savedWith);
+        map->widthFactor = c.savedWith;
+        map->LoadSandBoxMap(false);
+        auto cols = Terrain();
+        EXPECT_EQ(cols.size(), static_cast<size_t>(2 * 40 * c.savedWith + 20));
+        EXPECT_EQ(cols.begin()->first, -static_cast<int>(c.wall) - 10);
+        EXPECT_EQ(cols.rbegin()->first, static_cast<int>(c.wall) + 9);
+        EXPECT_EQ(map->rightWall->position().x, c.wall);
+        map->SaveCurrentMap();
+        size_t blocks = WorldDump()["blocks"].size();
+        map->DeleteCurrentMap();
+        Step();
+
+        map->widthFactor = c.loadedWith;
+        map->LoadSandBoxMap(true);
+        EXPECT_EQ(WorldDump()["blocks"].size(), blocks);
+        EXPECT_EQ(map->sandBoxWidth, static_cast<int>(c.wall));
+        EXPECT_EQ(map->leftWall->position().x, -c.wall);
+        EXPECT_EQ(map->rightWall->position().x, c.wall);
+        EXPECT_EQ(map->organismOriginPoints.size(), static_cast<size_t>(2 * c.wall));
+        map->DeleteCurrentMap();
+        Step();
+    }
+}
+
+} // namespace
