@@ -53,8 +53,9 @@ void ExpectSameTree(const GameObject& a, const GameObject& b, const std::string&
             EXPECT_EQ(x->density(), y->density());
             EXPECT_EQ(x->isSimulated(), y->isSimulated());
         }
-        if (auto* x = dynamic_cast<const engine::BoxCollider2D*>(&ca))
+        if (auto* x = dynamic_cast<const engine::BoxCollider2D*>(&ca)) {
             EXPECT_EQ(x->size(), dynamic_cast<const engine::BoxCollider2D*>(&cb)->size());
+        }
         if (auto* x = dynamic_cast<const engine::SpriteRenderer*>(&ca)) {
             auto* y = dynamic_cast<const engine::SpriteRenderer*>(&cb);
             EXPECT_EQ(x->sprite(), y->sprite());
