@@ -2,6 +2,7 @@
 // A push button: a click is a press and a release on the same button while it is interactable.
 // Listeners are added in code (onClick.AddListener); the template only sets the Selectable fields.
 #include "engine/assets/ObjectTemplate.h"
+#include "engine/core/Stream.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"
 
@@ -16,6 +17,8 @@ public:
     void OnPointerClick(const PointerEventData&) override { Click(); }
     // Runs the click as a player's would: nothing when disabled or hidden.
     bool Click();
+    // Every click of every button, after its own listeners (the interface click sound follows it).
+    static Subject<Button*>& AnyClick();
 };
 
 }  // namespace engine

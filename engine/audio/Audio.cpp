@@ -1,0 +1,217 @@
+#include "engine/audio/Audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/audio/NullAudio.h"
+#include "engine/core/Engine.h"
+#include "engine/util/Log.h"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<Audio>& Current() {
+    static std::unique_ptr<Audio> current;
+    return current;
+}
+
+class AudioModule : public EngineModule {
+public:
+    explicit AudioModule(Engine& e) : engine_(e) {}
+    void LateUpdate() override { Audio::Get().Update(engine_.time.unscaledDeltaTime, engine_.time.timeScale); }
+
+private:
+    Engine& engine_;
+};
+
+}  // namespace
+
+Audio& Audio::Get() {
+    auto& c = Current();
+    if (!c) c = std::make_unique<Audio>(std::make_unique<NullAudio>());
+    return *c;
+}
+
+Audio& Audio::Install(std::unique_ptr<AudioBackend> backend) {
+    Current().reset();  // the old device closes before the new one opens
+    Current() = std::make_unique<Audio>(std::move(backend));
+    return *Current();
+}
+
+void Audio::Shutdown() { Current().reset(); }
+
+Audio::Audio(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
+    if (!backend_) backend_ = std::make_unique<NullAudio>();
+}
+
+Audio::~Audio() = default;
+
+void Audio::InstallModule(Engine& engine) { engine.AddModule(std::make_unique<AudioModule>(engine)); }
+
+bool Audio::LoadBank(const nlohmann::json& bank, const std::string& root) {
+    if (!bank.is_object() || !bank.contains("sounds") || !bank["sounds"].is_array()) {
+        Log::Error("audio: the sound bank has no \"sounds\" list; the game stays silent");
+        return false;
+    }
+    auto path = [&](const std::string& file) { return (std::filesystem::path(root) / file).string(); };
+    for (const auto& row : bank["sounds"]) {
+        SoundDef d;
+        try {
+            d.name = row.at("name").get<std::string>();
+            d.file = row.at("file").get<std::string>();
+            d.group = row.value("group", std::string("world")) == "interface" ? SoundGroup::Interface : SoundGroup::World;
+            d.volume = Clamp01(row.value("volume", 1.0f));
+            d.maxInstances = std::max(1, row.value("maxInstances", 3));
+            d.range = std::max(kNearDistance + 1, row.value("range", 24.0f));
+            d.loop = row.value("loop", false);
+        } catch (const std::exception& e) {
+            Log::Error("audio: a sound bank row is unusable ({}): {}", e.what(), row.dump());
+            missing_.push_back(row.dump());
+            continue;
+        }
+        if (sounds_.count(d.name)) {
+            Log::Error("audio: sound '{}' is listed twice; the first row is used", d.name);
+            continue;
+        }
+        if (!backend_->LoadSound(d.name, path(d.file))) {
+            Log::Error("audio: cannot load sound '{}' from {}", d.name, path(d.file));
+            missing_.push_back(d.name);
+            continue;
+        }
+        sounds_[d.name] = d;
+    }
+    for (const auto& row : bank.value("music", nlohmann::json::array())) {
+        std::string name = row.value("name", std::string()), file = row.value("file", std::string());
+        if (name.empty() || file.empty() || !backend_->LoadMusic(name, path(file))) {
+            Log::Error("audio: cannot load music '{}' from {}", name, path(file));
+            missing_.push_back(name);
+            continue;
+        }
+        musicTracks_.push_back(name);
+    }
+    return true;
+}
+
+void Audio::Define(const SoundDef& def) { sounds_[def.name] = def; }
+
+const SoundDef* Audio::Find(const std::string& name) const {
+    auto it = sounds_.find(name);
+    return it == sounds_.end() ? nullptr : &it->second;
+}
+
+void Audio::Place(const SoundDef& def, Vec2 p, float* volume, float* pan) const {
+    float dx = p.x - listener_.x, dy = p.y - listener_.y;
+    float d = std::sqrt(dx * dx + dy * dy);
+    float f = Clamp01((def.range - d) / (def.range - kNearDistance));
+    *volume = def.volume * f * f;
+    *pan = std::clamp(dx / kPanDistance, -1.0f, 1.0f);
+}
+
+int Audio::Start(const SoundDef& def, SoundGroup group, float volume, float pan) {
+    SoundStats& st = stats_[def.name];
+    if (group == SoundGroup::World && worldPaused_) {
+        ++st.refusedPaused;
+        return 0;
+    }
+    auto& live = voices_[def.name];
+    std::erase_if(live, [this](int v) { return !backend_->IsPlaying(v); });
+    if (int(live.size()) >= def.maxInstances) {
+        ++st.refusedCap;
+        return 0;
+    }
+    VoiceRequest r{def.name, group, volume, pan, def.loop};
+    int v = backend_->Play(r);
+    if (v <= 0) return 0;
+    live.push_back(v);
+    ++st.played;
+    return v;
+}
+
+int Audio::PlayUi(const std::string& name) {
+    const SoundDef* d = Find(name);
+    if (!d) return 0;
+    return Start(*d, SoundGroup::Interface, d->volume, 0);
+}
+
+int Audio::PlayAt(const std::string& name, Vec2 position) {
+    const SoundDef* d = Find(name);
+    if (!d) return 0;
+    float volume, pan;
+    Place(*d, position, &volume, &pan);
+    if (volume <= 0.001f) {
+        ++stats_[name].refusedFar;
+        return 0;
+    }
+    return Start(*d, SoundGroup::World, volume, pan);
+}
+
+int Audio::PlayWorld(const std::string& name) {
+    const SoundDef* d = Find(name);
+    if (!d) return 0;
+    return Start(*d, SoundGroup::World, d->volume, 0);
+}
+
+void Audio::Stop(int voice) {
+    if (voice > 0) backend_->Stop(voice);
+}
+
+bool Audio::IsPlaying(int voice) const { return voice > 0 && backend_->IsPlaying(voice); }
+
+void Audio::SetListener(Vec2 position) { listener_ = position; }
+
+void Audio::SetWorldPaused(bool paused) {
+    if (paused == worldPaused_) return;
+    worldPaused_ = paused;
+    backend_->PauseGroup(SoundGroup::World, paused);
+}
+
+void Audio::SetMuted(bool muted) {
+    if (muted == muted_) return;
+    muted_ = muted;
+    backend_->SetMasterVolume(muted ? 0.0f : 1.0f);
+}
+
+void Audio::PlayMusic(const std::string& name, float fadeSeconds) {
+    if (name == music_) return;
+    music_ = name;
+    backend_->PlayMusic(name, fadeSeconds);
+}
+
+void Audio::Update(float unscaledDt, float timeScale) {
+    SetWorldPaused(timeScale <= 0.0f);
+    backend_->Update(unscaledDt);
+}
+
+nlohmann::json Audio::Snapshot() const {
+    nlohmann::json j{{"backend", backend_->Name()},   {"listener", {{"x", listener_.x}, {"y", listener_.y}}},
+                     {"worldPaused", worldPaused_},  {"muted", muted_},
+                     {"music", music_},              {"soundsLoaded", sounds_.size()},
+                     {"musicLoaded", musicTracks_.size()}, {"missing", missing_}};
+    nlohmann::json st = nlohmann::json::object();
+    for (const auto& [name, s] : stats_)
+        st[name] = {{"played", s.played}, {"refusedCap", s.refusedCap}, {"refusedPaused", s.refusedPaused},
+                    {"refusedFar", s.refusedFar}};
+    j["stats"] = st;
+    if (auto* null = dynamic_cast<const NullAudio*>(backend_.get())) {
+        // The most recent requests, oldest first, as the headless back end recorded them.
+        constexpr size_t kShown = 200;
+        const auto& plays = null->plays();
+        nlohmann::json list = nlohmann::json::array();
+        for (size_t i = plays.size() > kShown ? plays.size() - kShown : 0; i < plays.size(); ++i) {
+            const auto& p = plays[i];
+            list.push_back({{"sound", p.request.sound}, {"group", SoundGroupName(p.request.group)},
+                            {"volume", std::round(p.request.volume * 1000) / 1000},
+                            {"pan", std::round(p.request.pan * 1000) / 1000}, {"loop", p.request.loop},
+                            {"at", std::round(p.at * 1000) / 1000}});
+        }
+        j["requests"] = list;
+        j["requestCount"] = plays.size();
+        j["playing"] = null->playingCount();
+        j["musicRequests"] = null->musicRequests();
+        j["masterVolume"] = null->masterVolume();
+    }
+    return j;
+}
+
+}  // namespace engine
