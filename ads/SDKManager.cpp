@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameSettings.h"
+#include "core/GameSounds.h"
 #include "core/ProgressLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/util/Json.h"
@@ -43,6 +44,8 @@ void SDKManager::Call(const std::string& method, const std::vector<engine::Platf
 
 bool SDKManager::ShowInterstitialAds(CallBack<> callBack) {
     interstitialCallBack = std::move(callBack);
+    // The game is silent while the advertisement shows; its answer gives the sound back.
+    GameSounds::SetAdShowing(true);
     Call("showFullScreen", {});
     LogPlatform("展示插屏");
     return true;
@@ -54,6 +57,7 @@ bool SDKManager::ShowRewardedAds(CallBack<> callBack, CallBack<> failCallBack) {
     rewardedCallBack = std::move(callBack);
     rewardFailCallBack = std::move(failCallBack);
     LogPlatform("展示激励视频");
+    GameSounds::SetAdShowing(true);
     Call("showRewardVideo", {});
     return true;
 }
@@ -90,6 +94,7 @@ void SDKManager::ShowLargeFeed() {
 
 void SDKManager::InterstitialAdsCallBack() {
     LogPlatform("接收插屏回调");
+    GameSounds::SetAdShowing(false);
     if (interstitialCallBack) {
         auto cb = std::move(interstitialCallBack);
         interstitialCallBack = nullptr;
@@ -99,6 +104,7 @@ void SDKManager::InterstitialAdsCallBack() {
 
 void SDKManager::RewardedAdsCallBack() {
     LogPlatform("接收激励成功回调");
+    GameSounds::SetAdShowing(false);
     auto cb = std::move(rewardedCallBack);
     rewardedCallBack = nullptr;  // cleared in every case; a stored failure action stays
     if (cb) cb();
@@ -106,6 +112,7 @@ void SDKManager::RewardedAdsCallBack() {
 
 void SDKManager::RewardedAdsFailCallBack() {
     LogPlatform("接收激励失败回调");
+    GameSounds::SetAdShowing(false);
     auto cb = std::move(rewardFailCallBack);
     rewardFailCallBack = nullptr;
     if (cb) cb();

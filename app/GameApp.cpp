@@ -10,6 +10,10 @@
 #include "ads/SDKManager.h"
 #include "core/GameLanuncher.h"
 #include "core/GameSettings.h"
+#include "core/GameSounds.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/NullAudio.h"
+#include "engine/audio/SdlMixerAudio.h"
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
@@ -28,7 +32,22 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) { current_ =
 GameApp::~GameApp() {
     if (current_ == this) current_ = nullptr;
     engine_.reset();
+    engine::Audio::Shutdown();  // the device closes with the game
     if (ads_) engine::Platform::UnregisterClass(SDKManager::kPlatformClass);
+}
+
+void GameApp::OpenAudio() {
+    std::unique_ptr<engine::AudioBackend> device;
+    if (!options_.headless) {
+        std::string why;
+        device = engine::SdlMixerAudio::Open(&why);
+        if (!device) engine::Log::Error("audio: SDL_mixer does not open ({}); the game plays without sound", why);
+    }
+    // Headless runs (and a machine where not even the silent driver opens) record what is asked for.
+    if (!device) device = std::make_unique<engine::NullAudio>();
+    engine::Audio::Install(std::move(device));
+    engine::Audio::InstallModule(*engine_);
+    GameSounds::Install(engine_->assets.root().string());
 }
 
 void GameApp::LoadSettings() {
@@ -65,6 +84,7 @@ bool GameApp::Boot(std::string* error) {
     engine_ = std::make_unique<engine::Engine>();
     engine::Screen::Set(GameSettings::Get().windowWidth, GameSettings::Get().windowHeight);
     engine::PhysicsWorld::Install(*engine_);
+    OpenAudio();
     GameLayers::Register();
     InstallGameRenderPasses();
 

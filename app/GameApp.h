@@ -44,6 +44,8 @@ public:
 
 private:
     void LoadSettings();
+    // The sound device (SDL_mixer in a window, the recording null back end headless) and the bank.
+    void OpenAudio();
     static inline GameApp* current_ = nullptr;
     bool quitNotified_ = false;
     AppOptions options_;

@@ -1,6 +1,8 @@
 #include "app/GameApp.h"
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
+#include "core/GameSounds.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Snapshot.h"
 #include "engine/input/InputScript.h"
@@ -40,6 +42,11 @@ void RegisterGameSnapshot() {
         auto& failures = engine::Engine::Get().assets.Failures();
         j["assetFailures"] = nlohmann::json::array();
         for (auto& f : failures) j["assetFailures"].push_back({{"key", f.key}, {"reason", f.reason}});
+        return j;
+    });
+    engine::Snapshot::AddSection("audio", [] {
+        nlohmann::json j = engine::Audio::Get().Snapshot();
+        j["mood"] = GameSounds::MoodName(GameSounds::CurrentMood());
         return j;
     });
     engine::Snapshot::AddSection("game", [] {

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/GameSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -71,6 +72,8 @@ void GameService::GameFinished(bool win) {
     if (gameState == eGameState::Finished) return;  // the first result stands
     isWin = win;
     ChangeState(eGameState::Finished);
+    if (win) GameSounds::LevelWon();
+    else GameSounds::LevelLost();
     if (!steps_) return;
     steps_->CloseWindow("UI_GameProcessing");
     if (isSandBox) {

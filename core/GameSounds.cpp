@@ -71,11 +71,13 @@ void AtMaterial(const char* prefix, int32_t itemId, engine::Vec2 at) {
 }  // namespace
 
 void Install(const std::string& assetRoot) {
+    // A new sound layer: nothing of the last one's mood or voices carries over.
+    S().clicks.Dispose();
+    S() = State{};
     std::filesystem::path root(assetRoot);
     A().LoadBank(ReadJson(root / "data" / "SoundBank.json"), assetRoot);
     LoadMaterials(ReadJson(root / "data" / "BlockSounds.json"));
     // Every button of every window clicks; the button publishes it, nothing listens on the bus.
-    S().clicks.Dispose();
     S().clicks = engine::Button::AnyClick().Subscribe([](engine::Button* const&) { ButtonClick(); });
 }
 
@@ -99,6 +101,13 @@ void MonsterDeath(engine::Vec2 at) { A().PlayAt("monster_death", at); }
 int TntFuse(engine::Vec2 at) { return A().PlayAt("tnt_fuse", at); }
 void TntBlast(engine::Vec2 at) { A().PlayAt("tnt_blast", at); }
 void StopVoice(int voice) { A().Stop(voice); }
+
+void HeldVoice::Stop() {
+    if (voice_ > 0) A().Stop(voice_);
+    voice_ = 0;
+}
+
+bool HeldVoice::playing() const { return A().IsPlaying(voice_); }
 void ButtonClick() { A().PlayUi("button_click"); }
 void Reward() { A().PlayUi("reward"); }
 void LevelWon() { A().PlayUi("level_won"); }

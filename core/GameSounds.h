@@ -35,6 +35,25 @@ void MonsterGrowl(engine::Vec2 at);
 void MonsterDeath(engine::Vec2 at);
 // The fuse hisses until the voice is stopped (by the burst or the block going away).
 int TntFuse(engine::Vec2 at);
+
+// A looping sound kept by what makes it (a burning fuse): stopped when it is started anew, stopped,
+// or its holder goes away.
+class HeldVoice {
+public:
+    HeldVoice() = default;
+    HeldVoice(const HeldVoice&) = delete;
+    HeldVoice& operator=(const HeldVoice&) = delete;
+    ~HeldVoice() { Stop(); }
+    void Hold(int voice) {
+        Stop();
+        voice_ = voice;
+    }
+    void Stop();
+    bool playing() const;
+
+private:
+    int voice_ = 0;
+};
 void TntBlast(engine::Vec2 at);
 void StopVoice(int voice);
 void ButtonClick();

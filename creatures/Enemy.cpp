@@ -1,6 +1,7 @@
 #include "creatures/Enemy.h"
 
 #include "core/GameLanuncher.h"
+#include "core/GameSounds.h"
 #include "creatures/Player.h"
 #include "creatures/PlayerManager.h"
 #include "engine/core/GameObject.h"
@@ -26,7 +27,10 @@ void Enemy::Init() {
 void Enemy::MonsterUpdate() {
     if (!player || isDead) return;
     inputDirction = {};
+    bool wasFollowing = isFollowing;
     EnemyActionUpdate(player->GetCentralPoint(), inputDirction);
+    // It has seen the player: a growl as the chase begins.
+    if (isFollowing && !wasFollowing && !isDead) GameSounds::MonsterGrowl(gameObject()->position().xy());
     // EnemyActionUpdate may have removed a monster that fell out of a level.
     if (gameObject()->IsDestroying()) return;
     SetAnimState(inputDirction.x != 0 ? kStateMove : kStateIdle);
@@ -62,4 +66,7 @@ void Enemy::Dead(float delay) { OrganismBase::Dead(delay); }
 void Enemy::OnHit(float, engine::Vec3) { PlayAnim("hit"); }
 
 // A level's monster goal counts down as its monsters die.
-void Enemy::OnDie() { CheckLevelComplete(); }
+void Enemy::OnDie() {
+    GameSounds::MonsterDeath(gameObject()->position().xy());
+    CheckLevelComplete();
+}

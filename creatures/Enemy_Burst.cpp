@@ -60,6 +60,7 @@ void Enemy_Burst::Ignite() {
     desiredVelocity = {};
     if (body) body->SetVelocity({0, 0});
     TNTBlast::FuseStart(*this);
+    fuseSound.Hold(GameSounds::TntFuse(gameObject()->position().xy()));
     auto& engine = engine::Engine::Get();
     flashTween_.Kill();
     flashTween_ = engine.tweens.Float(flashingInterval, TNTBlast::kShortestFlashInterval, delayTime,
@@ -75,6 +76,7 @@ void Enemy_Burst::Ignite() {
 
 void Enemy_Burst::TNTBurst() {
     engine::Vec3 center = gameObject()->position();
+    fuseSound.Stop();
     TNTBlast::Burst(gameObject(), center.xy(), burstRadius, burstLayer, TNTLayer, attackPower, repelPower);
     if (root) root->SetActive(false);
     // Under the monster's parent: the monster leaves before the effect has played out.
@@ -87,6 +89,7 @@ void Enemy_Burst::OnDamage(float value, engine::Vec3 worldPos, float repel) {
 }
 
 void Enemy_Burst::StopFuse() {
+    fuseSound.Stop();
     delayBurstDisposable.Dispose();
     flashTween_.Kill();
 }

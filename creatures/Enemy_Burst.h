@@ -6,6 +6,7 @@
 #include <string>
 
 #include "creatures/Enemy.h"
+#include "core/GameSounds.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Stream.h"
 #include "engine/core/Tween.h"
@@ -27,6 +28,8 @@ class Enemy_Burst : public Enemy {
     float flashingInterval = 0.5f;
     float flashingTime = 0;
     float totalDelayTime = 0;
+    // The hiss of the burning fuse.
+    GameSounds::HeldVoice fuseSound;
 
     void Deserialize(const nlohmann::json& fields) override;
     void Init() override;

@@ -7,6 +7,7 @@
 
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
+#include "core/GameSounds.h"
 #include "core/GlobalEvent.h"
 #include "creatures/PartAnimator.h"
 #include "creatures/PlayerManager.h"
@@ -172,6 +173,7 @@ void Player::ReSetState() {
 void Player::ReSetPoition(Vec3 p) {
     gameObject()->SetPosition(p);
     if (auto* l = GameLanuncher::Ins()) l->CaemraToTarget(p.xy());
+    sounds_.Reset();
 }
 
 void Player::PublishHP() {
@@ -259,7 +261,19 @@ void Player::OnUpdate() {
 }
 
 void Player::OnFixedUpdate() {
-    if (!isDead) RigidbodyMove(false);
+    if (isDead) return;
+    // The contacts of the last step, before the move forgets them.
+    bool grounded = onGround;
+    Vec2 before = body ? body->velocity() : Vec2{};
+    RigidbodyMove(false);
+    sounds_.Step(grounded, before, velocity, gameObject()->position().xy(), engine::Time::kFixedDeltaTime,
+                 [this] { return ItemUnderFoot(); });
+}
+
+int32_t Player::ItemUnderFoot() const {
+    Vec2 below = gameObject()->position().xy() - Vec2{0, 0.25f};
+    BaseBlock* block = StandingBlockIn(engine::Physics2D::OverlapPointAll(below, blockLayer, false));
+    return block ? block->itemID : -1;
 }
 
 bool Player::IsTouch() const {
@@ -321,6 +335,7 @@ bool Player::PlaceSelectedItem(Vec2 p) {
     obj->SetLocalScale(scale);
     block->Init(*config);
     userDataService->SubItem(selected, 1);
+    GameSounds::BlockPlace(config->ID, cell.xy());
     return true;
 }
 
@@ -380,6 +395,7 @@ void Player::Attack(float /*hurt*/) {
         if (!creature) return; // what was found first is no creature: the swing meets nothing
         // A creature already dying takes no more hits; the next one in the box does.
         if (creature->isDead) continue;
+        GameSounds::Hit(obj->position().xy());
         creature->OnDamage(damage, gameObject()->position(), kSwingRepelPower);
         return; // one creature per swing
     }
@@ -388,6 +404,7 @@ void Player::Attack(float /*hurt*/) {
 void Player::OnDamage(float value, Vec3 worldPos, float repel) {
     if (isDead) return;
     OrganismBase::OnDamage(value, worldPos, repel);
+    if (value > 0) GameSounds::Hurt(gameObject()->position().xy());
     if (AddOnSubHP_OutIsDead(-value)) Dead(0);
     PublishHP();
 }
@@ -422,6 +439,7 @@ void Player::EdibleItem() {
     const ItemConfig* config = selected.HasData() ? itemService->GetItemConfig(selected.id) : nullptr;
     if (!config || config->CanUse != 1) return;
     if (config->ItemType == kFoodItemType) {
+        GameSounds::Eat(gameObject()->position().xy());
         AddOnSubHP_OutIsDead(config->EffectValue);
         PublishHP();
     }
@@ -514,11 +532,13 @@ void Player::OnTriggerEnter2D(engine::Collider2D* other) {
         if (auto* item = obj->GetComponentInParent<BaseItem>()) {
             if (item->IsGold()) {
                 if (userDataService) userDataService->AddOnSubGold(1);
+                GameSounds::Pickup(obj->position().xy());
                 item->ItemOnDestroy();
             } else if (userDataService && userDataService->HasRoomFor(item->GetItemID()) &&
                        userDataService->AddItem(item->GetItemID(), 1)) {
                 // A pickup of which nothing fits stays where it lies: taking it would only drop
                 // it again at the player's feet, frame after frame.
+                GameSounds::Pickup(obj->position().xy());
                 bool weapon = item->itemConfig.ItemType == kWeaponItemType;
                 item->ItemOnDestroy();
                 if (weapon) ChangeSelectItemToCheckWeapon();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "creatures/HeroSounds.h"
 #include "creatures/OrganismBase.h"
 #include "creatures/PlayerDesktopInput.h"
 #include "engine/core/Ref.h"
@@ -106,10 +107,13 @@ class Player : public OrganismBase {
     void ShowFigure(bool shown);
     bool PlaceSelectedItem(engine::Vec2 p);
     engine::Vec3 BedSpot(const engine::GameObject& bed) const;
+    // The item of the block the feet stand on, -1 for none.
+    int32_t ItemUnderFoot() const;
     void ForgetVanishedThings();
     void LeaveSign();
 
     PlayerDesktopInput desktop_;
+    HeroSounds sounds_;
     engine::SubscriptionGroup stateSub_;
     engine::GameObject* sleepMark_ = nullptr;
     // The HUD was told of a TNT or a sign in reach (and must hear when it goes).

@@ -9,6 +9,7 @@
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
 #include "core/GameSettings.h"
+#include "core/GameSounds.h"
 #include "data/ItemService.h"
 #include "data/SkinServices.h"
 #include "engine/assets/Assets.h"
@@ -207,6 +208,7 @@ void UserDataService::AddOnSubLevel(int32_t level, bool isDouble) {
 void UserDataService::GetCurrentLevelReward(bool isDouble) {
     int64_t reward = GetLevelReward(userData->level);
     AddOnSubGold(Saturate(isDouble ? reward * 2 : reward));
+    if (reward > 0) GameSounds::Reward();
 }
 
 int32_t UserDataService::GetLevelReward(int32_t level) const {

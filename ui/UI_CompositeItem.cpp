@@ -5,6 +5,7 @@
 
 #include "ads/SDKManager.h"
 #include "core/GameLanuncher.h"
+#include "core/GameSounds.h"
 #include "core/GlobalEvent.h"
 #include "data/ItemService.h"
 #include "data/UserDataService.h"
@@ -103,8 +104,10 @@ void UI_CompositeItem::OnClickComposite() {
     });
     if (!held) return;
     // The result first: a result missing from the item table takes nothing.
-    if (userDataService->AddItem(compositeConfig.ResultID, compositeConfig.ResultCount))
+    if (userDataService->AddItem(compositeConfig.ResultID, compositeConfig.ResultCount)) {
         userDataService->SubItem(compositeConfig.NeedItemID, compositeConfig.NeedCount);
+        GameSounds::Craft();
+    }
 }
 
 void UI_CompositeItem::ADSUnlockBlock() {

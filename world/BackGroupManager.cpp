@@ -8,6 +8,7 @@
 
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
+#include "core/GameSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -91,6 +92,8 @@ void BackGroupManager::OnStart() {
     gameService = l->GetService<GameService>();
     mapService = l->GetService<MapService>();
     subs_.Clear();
+    // The main menu is open at start-up: its music plays under it.
+    GameSounds::SetMood(GameSounds::Mood::Menu);
     if (gameService)
         gameService->SubOnGameStateChange([this](const eGameState& s) { OnGameStateChange(s); }).AddTo(subs_);
     auto& sch = engine::Engine::Get().scheduler;
@@ -109,12 +112,17 @@ void BackGroupManager::OnDestroy() {
 }
 
 void BackGroupManager::OnGameStateChange(eGameState s) {
+    // What plays under the game follows the sky: the menu's tune, the day or the night, and quiet
+    // under a result (its own jingle plays there).
     if (s == eGameState::NotStarted) {
+        GameSounds::SetMood(GameSounds::Mood::Menu);
         ReSetBackGroup();
         return;
     }
+    if (s == eGameState::Finished) GameSounds::SetMood(GameSounds::Mood::Quiet);
     if (s != eGameState::Processing || !gameService) return;
     if (!gameService->isSandBox) {
+        GameSounds::SetMood(GameSounds::Mood::Day);
         SetTime(static_cast<float>(engine::Random::Range(0, 24)));
         engine::WorldRenderPass::SetAmbient(engine::Color::White());  // levels are always lit
         return;
@@ -255,6 +263,7 @@ void BackGroupManager::OnUpdate() {
     hourclock_24 = Hour();
     bool sunShown = hourclock_24 > 6 && hourclock_24 < 18;
     ShowPlanets(sunShown, !sunShown);
+    GameSounds::SetMood(sunShown ? GameSounds::Mood::Day : GameSounds::Mood::Night);
     engine::WorldRenderPass::SetAmbient(LightAt(hourclock_24));
 }
 

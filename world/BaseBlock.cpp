@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameLanuncher.h"
+#include "core/GameSounds.h"
 #include "data/ItemService.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -89,6 +90,8 @@ bool BaseBlock::BaseBlockOnDestroy(bool dropItem) {
     if (!active || itemConfig.CanDestroy == 0) return false;
     active = false;
     engine::Vec3 position = gameObject()->position();
+    // Broken (by a hand or a blast) rather than cleared away: it is heard.
+    if (dropItem) GameSounds::BlockBreak(itemID, position.xy());
     if (dropItem && itemService && !itemService->DropItem(itemID, position)) {
         // No drop table: the block itself becomes a pickup.
         itemService->SpawnPickup(itemConfig, position);

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/GameSounds.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
@@ -24,6 +25,7 @@ bool Block_Random::BlockOnDestroy(bool /*dropItem*/) {
     if (!active || breaking_) return false;
     // The reward's own blocks may clear this cell while it is made.
     breaking_ = true;
+    GameSounds::BlockBreak(itemID, gameObject()->position().xy());
     SpawnReward();
     // The random block never drops itself; its reward is the group.
     if (!BaseBlockOnDestroy(false)) active = false;

@@ -43,6 +43,7 @@ void Block_TNT::Ignite() {
     if (isIgnite) return;
     isIgnite = true;
     TNTBlast::FuseStart(*this);
+    fuseSound.Hold(GameSounds::TntFuse(gameObject()->position().xy()));
     auto& engine = engine::Engine::Get();
     flashTween_.Kill();
     flashTween_ = engine.tweens.Float(flashingInterval, TNTBlast::kShortestFlashInterval, delayTime,
@@ -61,6 +62,7 @@ void Block_TNT::FuseTick(float dt) {
 
 void Block_TNT::TNTBurst() {
     engine::Vec3 center = gameObject()->position();
+    fuseSound.Stop();
     TNTBlast::Burst(gameObject(), center.xy(), burstRadius, burstLayer, TNTLayer, damagePower, repelPower);
     if (spriteRenderer) spriteRenderer->gameObject()->SetActive(false);
     PlayBurstEffect();
@@ -76,6 +78,7 @@ bool Block_TNT::BlockOnDestroy(bool dropItem) {
     // A burning fuse cannot be put out by breaking the block, by hand or by another blast.
     if (isIgnite) return false;
     bool removed = BaseBlockOnDestroy(dropItem);
+    fuseSound.Stop();
     delayBurstDisposable.Dispose();
     delayRecycleDisposable.Dispose();
     flashTween_.Kill();
@@ -88,6 +91,7 @@ void Block_TNT::PlayBurstEffect() {
 }
 
 void Block_TNT::OnDestroy() {
+    fuseSound.Stop();
     delayBurstDisposable.Dispose();
     delayRecycleDisposable.Dispose();
     flashTween_.Kill();

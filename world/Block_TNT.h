@@ -3,6 +3,7 @@
 // breaks blocks, removes pickups and hurts creatures; the block itself goes a second later.
 #include <string>
 
+#include "core/GameSounds.h"
 #include "engine/core/Stream.h"
 #include "engine/core/Tween.h"
 #include "world/BaseBlock.h"
@@ -27,6 +28,8 @@ class Block_TNT : public BaseBlock {
     float flashingInterval = 0.5f;
     float flashingTime = 0;
     float totalDelayTime = 0;
+    // The hiss of the burning fuse.
+    GameSounds::HeldVoice fuseSound;
 
     void Deserialize(const nlohmann::json& fields) override;
     void Init(const ItemConfig& config) override;

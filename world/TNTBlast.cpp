@@ -4,6 +4,7 @@
 #include <string>
 
 #include "world/WorldCreature.h"
+#include "core/GameSounds.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
@@ -16,6 +17,7 @@
 
 void TNTBlast::Burst(engine::GameObject* self, engine::Vec2 center, float radius, uint32_t burstLayer,
                      uint32_t tntLayer, float damage, float repel) {
+    GameSounds::TntBlast(center);
     // One reaction per thing hit, though a creature or a block may carry several colliders.
     std::set<const void*> handled;  // each thing hit once, by its own address
     for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(center, radius, burstLayer)) {
