@@ -404,7 +404,8 @@ void Player::Attack(float /*hurt*/) {
 void Player::OnDamage(float value, Vec3 worldPos, float repel) {
     if (isDead) return;
     OrganismBase::OnDamage(value, worldPos, repel);
-    if (value > 0) GameSounds::Hurt(gameObject()->position().xy());
+    // A blow (it knocks the hero back) is heard; the slow hunger of survival is not, every five seconds.
+    if (value > 0 && repel > 0) GameSounds::Hurt(gameObject()->position().xy());
     if (AddOnSubHP_OutIsDead(-value)) Dead(0);
     PublishHP();
 }

@@ -108,9 +108,11 @@ void Audio::Place(const SoundDef& def, Vec2 p, float* volume, float* pan) const 
     *pan = std::clamp(dx / kPanDistance, -1.0f, 1.0f);
 }
 
-int Audio::Start(const SoundDef& def, SoundGroup group, float volume, float pan) {
+int Audio::Start(const SoundDef& def, VoiceRequest r) {
     SoundStats& st = stats_[def.name];
-    if (group == SoundGroup::World && worldPaused_) {
+    r.sound = def.name;
+    r.loop = def.loop;
+    if (r.group == SoundGroup::World && worldPaused_) {
         ++st.refusedPaused;
         return 0;
     }
@@ -120,7 +122,6 @@ int Audio::Start(const SoundDef& def, SoundGroup group, float volume, float pan)
         ++st.refusedCap;
         return 0;
     }
-    VoiceRequest r{def.name, group, volume, pan, def.loop};
     int v = backend_->Play(r);
     if (v <= 0) return 0;
     live.push_back(v);
@@ -131,7 +132,10 @@ int Audio::Start(const SoundDef& def, SoundGroup group, float volume, float pan)
 int Audio::PlayUi(const std::string& name) {
     const SoundDef* d = Find(name);
     if (!d) return 0;
-    return Start(*d, SoundGroup::Interface, d->volume, 0);
+    VoiceRequest r;
+    r.group = SoundGroup::Interface;
+    r.volume = d->volume;
+    return Start(*d, r);
 }
 
 int Audio::PlayAt(const std::string& name, Vec2 position) {
@@ -143,13 +147,23 @@ int Audio::PlayAt(const std::string& name, Vec2 position) {
         ++stats_[name].refusedFar;
         return 0;
     }
-    return Start(*d, SoundGroup::World, volume, pan);
+    VoiceRequest r;
+    r.group = SoundGroup::World;
+    r.volume = volume;
+    r.pan = pan;
+    r.positioned = true;
+    r.at = position;
+    r.distance = Vec2::Distance(position, listener_);
+    return Start(*d, r);
 }
 
 int Audio::PlayWorld(const std::string& name) {
     const SoundDef* d = Find(name);
     if (!d) return 0;
-    return Start(*d, SoundGroup::World, d->volume, 0);
+    VoiceRequest r;
+    r.group = SoundGroup::World;
+    r.volume = d->volume;
+    return Start(*d, r);
 }
 
 void Audio::Stop(int voice) {
@@ -195,15 +209,21 @@ nlohmann::json Audio::Snapshot() const {
     j["stats"] = st;
     if (auto* null = dynamic_cast<const NullAudio*>(backend_.get())) {
         // The most recent requests, oldest first, as the headless back end recorded them.
-        constexpr size_t kShown = 200;
+        constexpr size_t kShown = 400;
         const auto& plays = null->plays();
         nlohmann::json list = nlohmann::json::array();
         for (size_t i = plays.size() > kShown ? plays.size() - kShown : 0; i < plays.size(); ++i) {
             const auto& p = plays[i];
-            list.push_back({{"sound", p.request.sound}, {"group", SoundGroupName(p.request.group)},
-                            {"volume", std::round(p.request.volume * 1000) / 1000},
-                            {"pan", std::round(p.request.pan * 1000) / 1000}, {"loop", p.request.loop},
-                            {"at", std::round(p.at * 1000) / 1000}});
+            auto r3 = [](float v) { return std::round(v * 1000) / 1000; };
+            nlohmann::json e{{"sound", p.request.sound}, {"group", SoundGroupName(p.request.group)},
+                             {"volume", r3(p.request.volume)}, {"pan", r3(p.request.pan)},
+                             {"loop", p.request.loop}, {"time", std::round(p.at * 1000) / 1000}};
+            if (p.request.positioned) {
+                e["x"] = r3(p.request.at.x);
+                e["y"] = r3(p.request.at.y);
+                e["distance"] = r3(p.request.distance);
+            }
+            list.push_back(e);
         }
         j["requests"] = list;
         j["requestCount"] = plays.size();

@@ -91,7 +91,7 @@ public:
     nlohmann::json Snapshot() const;
 
 private:
-    int Start(const SoundDef& def, SoundGroup group, float volume, float pan);
+    int Start(const SoundDef& def, VoiceRequest request);
     std::unique_ptr<AudioBackend> backend_;
     std::map<std::string, SoundDef> sounds_;
     std::map<std::string, std::vector<int>> voices_;  // live voices per sound, for the cap

@@ -3,6 +3,8 @@
 // stream one music track. The SDL_mixer back end plays them; the null back end records them.
 #include <string>
 
+#include "engine/core/Math.h"
+
 namespace engine {
 
 // World sounds stop with the game clock; interface sounds and music never do.
@@ -15,6 +17,11 @@ struct VoiceRequest {
     float volume = 1;  // 0..1, after distance and the sound's own level
     float pan = 0;     // -1 left .. 1 right
     bool loop = false;
+    // Where a positioned world sound is and how far from the listener (for the record; the device
+    // only hears volume and pan).
+    bool positioned = false;
+    Vec2 at{};
+    float distance = 0;
 };
 
 class AudioBackend {
