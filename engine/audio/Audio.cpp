@@ -82,13 +82,19 @@ bool Audio::LoadBank(const nlohmann::json& bank, const std::string& root) {
         sounds_[d.name] = d;
     }
     for (const auto& row : bank.value("music", nlohmann::json::array())) {
-        std::string name = row.value("name", std::string()), file = row.value("file", std::string());
+        std::string name, file;
+        float volume = 1;
+        if (row.is_object()) {
+            if (row.contains("name") && row["name"].is_string()) name = row["name"].get<std::string>();
+            if (row.contains("file") && row["file"].is_string()) file = row["file"].get<std::string>();
+            if (row.contains("volume") && row["volume"].is_number()) volume = Clamp01(row["volume"].get<float>());
+        }
         if (name.empty() || file.empty() || !backend_->LoadMusic(name, path(file))) {
             Log::Error("audio: cannot load music '{}' from {}", name, path(file));
-            missing_.push_back(name);
+            missing_.push_back(name.empty() ? row.dump() : name);
             continue;
         }
-        musicTracks_.push_back(name);
+        musicTracks_.emplace(name, volume);
     }
     return true;
 }
@@ -190,6 +196,8 @@ void Audio::PlayMusic(const std::string& name, float fadeSeconds) {
     if (name == music_) return;
     music_ = name;
     backend_->PlayMusic(name, fadeSeconds);
+    // After the request: a track still fading out keeps its level, the new one starts at its own.
+    if (auto it = musicTracks_.find(name); it != musicTracks_.end()) backend_->SetMusicVolume(it->second);
 }
 
 void Audio::Update(float unscaledDt, float timeScale) {

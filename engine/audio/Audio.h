@@ -78,6 +78,7 @@ public:
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
 
+    // Fades to the named track (its own level from the bank); an empty name fades to silence.
     void PlayMusic(const std::string& name, float fadeSeconds = 1.5f);
     const std::string& music() const { return music_; }
 
@@ -96,7 +97,7 @@ private:
     std::map<std::string, SoundDef> sounds_;
     std::map<std::string, std::vector<int>> voices_;  // live voices per sound, for the cap
     std::map<std::string, SoundStats> stats_;
-    std::vector<std::string> musicTracks_;
+    std::map<std::string, float> musicTracks_;  // name and level
     std::vector<std::string> missing_;  // rows or files that could not be loaded
     Vec2 listener_{};
     bool worldPaused_ = false;

@@ -2,11 +2,44 @@
 
 #include "engine/audio/Wav.h"
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
 namespace engine {
 
 const char* SoundGroupName(SoundGroup g) { return g == SoundGroup::World ? "world" : "interface"; }
 
+namespace {
+uint64_t LittleEndian(const std::string& s, size_t at, int bytes) {
+    uint64_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | uint8_t(s[at + size_t(i)]);
+    return v;
+}
+
+// The length of an Ogg Vorbis file without decoding it: the granule position of its last page is
+// the number of samples, the identification header on the first page gives the rate. Negative
+// when the file is not one.
+double OggVorbisSeconds(const std::string& bytes) {
+    if (bytes.size() < 58 || bytes.compare(0, 4, "OggS") != 0) return -1;
+    size_t body = 27 + uint8_t(bytes[26]);
+    if (bytes.size() < body + 16 || bytes.compare(body + 1, 6, "vorbis") != 0) return -1;
+    uint64_t rate = LittleEndian(bytes, body + 12, 4);
+    size_t last = bytes.rfind("OggS");
+    if (rate == 0 || last == std::string::npos || last + 14 > bytes.size()) return -1;
+    return double(LittleEndian(bytes, last + 6, 8)) / double(rate);
+}
+}  // namespace
+
 bool NullAudio::LoadSound(const std::string& name, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.compare(0, 4, "OggS") == 0) {
+        double seconds = OggVorbisSeconds(bytes);
+        if (seconds <= 0) return false;
+        lengths_[name] = seconds;
+        return true;
+    }
     WavData wav;
     std::string why;
     if (!ReadWav(path, &wav, &why)) return false;

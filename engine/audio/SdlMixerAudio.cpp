@@ -20,6 +20,8 @@ bool OpenDevice(std::string* why) {
         *why = SDL_GetError();
         return false;
     }
+    // The music loops are Ogg Vorbis.
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Warn("audio: no Ogg Vorbis support: {}", Mix_GetError());
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         *why = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -60,6 +62,7 @@ SdlMixerAudio::~SdlMixerAudio() {
     for (auto& [name, c] : chunks_) Mix_FreeChunk(c);
     for (auto& [name, m] : music_) Mix_FreeMusic(m);
     Mix_CloseAudio();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -151,20 +154,27 @@ void SdlMixerAudio::StartPendingMusic() {
     currentMusic_ = pendingMusic_;
     auto it = music_.find(currentMusic_);
     if (it == music_.end()) return;
-    Mix_VolumeMusic(int(std::lround(std::clamp(musicVolume_ * master_, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    playingMusicVolume_ = musicVolume_;
+    ApplyMusicVolume();
     if (Mix_FadeInMusic(it->second, -1, int(pendingFade_ * 1000)) != 0)
         Log::Warn("audio: music '{}' did not start: {}", currentMusic_, Mix_GetError());
 }
 
 void SdlMixerAudio::SetMusicVolume(float volume) {
     musicVolume_ = volume;
-    Mix_VolumeMusic(int(std::lround(std::clamp(musicVolume_ * master_, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (musicPending_) return;  // the waiting track starts at this level; the fading one keeps its own
+    playingMusicVolume_ = volume;
+    ApplyMusicVolume();
+}
+
+void SdlMixerAudio::ApplyMusicVolume() {
+    Mix_VolumeMusic(int(std::lround(std::clamp(playingMusicVolume_ * master_, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void SdlMixerAudio::SetMasterVolume(float volume) {
     master_ = volume;
     for (int ch = 0; ch < kChannels; ++ch) Mix_Volume(ch, int(std::lround(std::clamp(volume_[ch] * master_, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    SetMusicVolume(musicVolume_);
+    ApplyMusicVolume();
 }
 
 void SdlMixerAudio::Update(float) { StartPendingMusic(); }

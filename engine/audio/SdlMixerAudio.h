@@ -41,13 +41,16 @@ private:
     int ChannelOf(int voice) const;
     void ApplyChannel(int channel);
     void StartPendingMusic();
+    void ApplyMusicVolume();
 
     std::string driver_;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<std::string, Mix_Music*> music_;
     std::vector<unsigned> generation_;  // per channel; a voice id is generation * 256 + channel
     std::vector<float> volume_, pan_;
-    float master_ = 1, musicVolume_ = 1;
+    float master_ = 1;
+    float musicVolume_ = 1;         // the level of the track asked for
+    float playingMusicVolume_ = 1;  // the level of the one playing (it may still be fading out)
     std::string currentMusic_, pendingMusic_;
     float pendingFade_ = 0;
     bool musicPending_ = false;

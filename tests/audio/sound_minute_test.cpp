@@ -153,7 +153,9 @@ TEST_F(SoundMinute, AMinuteOfPlayIsHeardFromWhereItHappensAndThePauseHoldsOnlyTh
     ASSERT_EQ(blasts.size(), 10u) << Names(chain);
     for (size_t i = 0; i < blasts.size(); ++i) {
         EXPECT_GT(blasts[i]["pan"].get<float>(), 0.0f) << i;
-        if (i) EXPECT_LT(blasts[i]["volume"].get<float>(), blasts[i - 1]["volume"].get<float>()) << i;
+        if (i) {
+            EXPECT_LT(blasts[i]["volume"].get<float>(), blasts[i - 1]["volume"].get<float>()) << i;
+        }
     }
     EXPECT_EQ(blasts.back()["pan"], 1.0);
     EXPECT_GE(blasts.back()["distance"].get<float>(), 20.0f);

@@ -1,9 +1,10 @@
-// soundgen: makes every sound and music loop of the game from code and writes them as WAV files.
+// soundgen: makes every sound and music loop of the game from code and writes them: effects and
+// ambience as WAV, music as Ogg Vorbis.
 //
 //   soundgen [--root DIR] [--stats]
 //
 // DIR of --root is the repository root (default: the source tree this tool was built from, else "."):
-// sounds go to DIR/assets/sound/<name>.wav and the bank table to DIR/assets/data/SoundBank.json.
+// sounds go to DIR/assets/sound/<name>.wav (music .ogg) and the bank table to DIR/assets/data/SoundBank.json.
 // --stats prints, per file, what a listener would check by ear: length, peak and loudness, DC offset,
 // brightness (zero crossings), clipped samples, and the jump at the edges or the loop seam.
 #include <algorithm>
@@ -15,22 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Render.h"
 #include "Sounds.h"
 #include "engine/audio/Wav.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-engine::WavData ToWav(const synth::Buffer& b) {
-    engine::WavData w;
-    w.sampleRate = synth::kRate;
-    w.channels = 1;
-    w.samples.resize(b.size());
-    for (size_t i = 0; i < b.size(); ++i)
-        w.samples[i] = int16_t(std::lround(std::clamp(b[i], -1.0, 1.0) * 32767.0));
-    return w;
-}
 
 double Db(double v) { return v > 0 ? 20 * std::log10(v) : -120; }
 
@@ -88,36 +80,29 @@ int main(int argc, char** argv) {
     fs::create_directories(soundDir, ec);
     fs::create_directories(bankFile.parent_path(), ec);
 
-    nlohmann::ordered_json bank;
-    bank["sounds"] = nlohmann::ordered_json::array();
-    bank["music"] = nlohmann::ordered_json::array();
+    std::vector<SoundRecipe> recipes = AllRecipes();
+    std::vector<soundgen::RenderedSound> sounds;
     uintmax_t total = 0;
-    int files = 0;
-    for (const auto& r : AllRecipes()) {
-        engine::WavData wav = ToWav(r.make(r.name));
-        fs::path file = soundDir / (r.name + ".wav");
-        if (!engine::WriteWav(file.string(), wav)) {
+    for (const auto& r : recipes) {
+        soundgen::RenderedSound sound = soundgen::Render(r);
+        fs::path file = fs::path(root) / "assets" / sound.file;
+        std::ofstream f(file, std::ios::binary | std::ios::trunc);
+        f.write(reinterpret_cast<const char*>(sound.bytes.data()), std::streamsize(sound.bytes.size()));
+        if (sound.bytes.empty() || !f) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", file.string().c_str());
             return 1;
         }
-        total += fs::file_size(file, ec);
-        ++files;
-        std::string key = "sound/" + r.name + ".wav";
-        if (r.music) {
-            bank["music"].push_back({{"name", r.name}, {"file", key}});
-        } else {
-            bank["sounds"].push_back({{"name", r.name}, {"file", key}, {"group", r.group},
-                                      {"volume", std::round(r.volume * 100) / 100}, {"maxInstances", r.maxInstances},
-                                      {"range", r.range}, {"loop", r.loop}});
-        }
-        if (stats) PrintStats(r.name, wav, r.loop);
+        total += sound.bytes.size();
+        if (stats) PrintStats(r.name, sound.pcm, r.loop);
+        sounds.push_back(std::move(sound));
     }
     std::ofstream out(bankFile, std::ios::trunc);
-    out << bank.dump(2) << "\n";
+    out << soundgen::BankText(recipes, sounds);
     if (!out) {
         std::fprintf(stderr, "soundgen: cannot write %s\n", bankFile.string().c_str());
         return 1;
     }
+    int files = int(sounds.size());
     std::printf("soundgen: %d files, %ju bytes in %s\n", files, total, soundDir.string().c_str());
     return 0;
 }
