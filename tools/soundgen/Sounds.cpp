@@ -301,10 +301,10 @@ Buffer Blast(const std::string& name) {
     return b;
 }
 
-// Ambience beds: filtered noise moving slowly, with creatures on top; loops of eight seconds.
+// Ambience beds: filtered noise moving slowly, with creatures on top; loops of 24 seconds.
 Buffer Ambience(const std::string& name, bool night) {
     Rng rng(Seed(name));
-    const double length = 8.0;
+    const double length = 24.0;
     const int n = Samples(length + 0.5);
     Buffer b(size_t(n), 0.0);
     Svf wind;
@@ -317,8 +317,10 @@ Buffer Ambience(const std::string& name, bool night) {
     }
     if (!night) {
         // Birds: a few short two-note chirps, rising and falling.
-        for (int k = 0; k < 6; ++k) {
-            double at = 0.4 + k * 1.25 + 0.4 * rng.Uniform();
+        // Spread unevenly over the loop (some places left quiet), so no pattern stands out.
+        for (int k = 0; k < 18; ++k) {
+            double at = 0.4 + k * 1.28 + 0.5 * rng.Uniform();
+            if (rng.Uniform() < 0.25) continue;
             double base = 2600 + 900 * rng.Uniform();
             Osc o;
             int notes = 2 + int(rng.Uniform() * 3);
@@ -343,7 +345,7 @@ Buffer Ambience(const std::string& name, bool night) {
             }
         }
         // An owl now and then, far away.
-        for (double at : {2.2, 2.65}) {
+        for (double at : {2.2, 2.65, 15.1, 15.55}) {
             Osc o;
             Svf soft;
             Buffer hoot = Render(0.35, [&](double t) { return soft.Step(o.Sine(390 - 30 * t), 900, 0.7) * std::sin(kPi * t / 0.35); });
@@ -544,23 +546,35 @@ Buffer MusicMenu(const std::string& name) {
 }
 
 Buffer MusicPlayDay(const std::string& name) {
-    // C, G, A-minor, F: bright and moving, arpeggios and a hushed pulse under a simple tune.
+    // C, G, A-minor, F: bright and moving, arpeggios and a hushed pulse under a simple tune; then an
+    // answer through A-minor, E-minor, F and C that turns on G back to the start (16 bars, 38 s).
     Song s{100,
            {{48, 55, 60, 64}, {43, 55, 59, 62}, {45, 57, 60, 64}, {41, 53, 57, 60},
-            {48, 55, 60, 64}, {43, 55, 59, 62}, {41, 53, 57, 60}, {43, 55, 59, 62}},
-           Tune(8, {{0, 79}, {3, 76}, {4, 77}, {6, 79}, {8, 74}, {12, 71}, {16, 76}, {18, 72}, {20, 74},
-                    {24, 72}, {28, 69}, {32, 79}, {34, 81}, {36, 79}, {38, 76}, {40, 74}, {44, 71},
-                    {48, 72}, {50, 74}, {52, 76}, {56, 74}, {60, 71}}),
+            {48, 55, 60, 64}, {43, 55, 59, 62}, {41, 53, 57, 60}, {43, 55, 59, 62},
+            {45, 57, 60, 64}, {40, 55, 59, 64}, {41, 53, 57, 60}, {48, 55, 60, 64},
+            {38, 53, 57, 62}, {43, 55, 59, 62}, {41, 53, 57, 60}, {43, 55, 59, 62}},
+           Tune(16, {{0, 79}, {3, 76}, {4, 77}, {6, 79}, {8, 74}, {12, 71}, {16, 76}, {18, 72}, {20, 74},
+                     {24, 72}, {28, 69}, {32, 79}, {34, 81}, {36, 79}, {38, 76}, {40, 74}, {44, 71},
+                     {48, 72}, {50, 74}, {52, 76}, {56, 74}, {60, 71},
+                     {64, 76}, {67, 72}, {68, 74}, {70, 76}, {72, 79}, {76, 76}, {78, 74},
+                     {80, 72}, {83, 74}, {84, 77}, {86, 76}, {88, 72}, {92, 76},
+                     {96, 74}, {99, 77}, {100, 76}, {102, 74}, {104, 71}, {108, 74}, {110, 79},
+                     {112, 77}, {114, 76}, {116, 72}, {118, 69}, {120, 71}, {124, 74}}),
            0.35, 0.22, 0.4, 0.18, 0.22, 2200};
     return Music(s, Seed(name));
 }
 
 Buffer MusicPlayNight(const std::string& name) {
-    // The same walk, at night: A-minor, E-minor, F, D-minor, darker pad, sparse bells, only the pulse.
+    // The same walk, at night: A-minor, E-minor, F, D-minor, darker pad, sparse bells, only the pulse;
+    // the answer goes through F, C, D-minor and A-minor and comes home on E (16 bars, 38 s).
     Song s{100,
            {{45, 57, 60, 64}, {40, 55, 59, 64}, {41, 57, 60, 65}, {38, 57, 62, 65},
-            {45, 57, 60, 64}, {40, 55, 59, 64}, {41, 57, 60, 65}, {40, 56, 59, 64}},
-           Tune(8, {{0, 76}, {6, 72}, {16, 71}, {22, 67}, {32, 72}, {38, 69}, {48, 74}, {56, 68}}),
+            {45, 57, 60, 64}, {40, 55, 59, 64}, {41, 57, 60, 65}, {40, 56, 59, 64},
+            {41, 57, 60, 65}, {48, 55, 60, 64}, {38, 57, 62, 65}, {45, 57, 60, 64},
+            {41, 57, 60, 65}, {43, 55, 59, 62}, {38, 57, 62, 65}, {40, 56, 59, 64}},
+           Tune(16, {{0, 76}, {6, 72}, {16, 71}, {22, 67}, {32, 72}, {38, 69}, {48, 74}, {56, 68},
+                     {64, 72}, {68, 69}, {72, 67}, {78, 64}, {80, 69}, {84, 74}, {88, 72}, {94, 69},
+                     {96, 72}, {104, 74}, {108, 71}, {112, 69}, {116, 65}, {120, 68}, {124, 71}}),
            0.5, 0.1, 0.35, 0.1, 0.2, 1000};
     return Music(s, Seed(name));
 }
