@@ -10,6 +10,9 @@ namespace {
 void Put32(std::vector<uint8_t>& b, uint32_t v) {
     for (int i = 0; i < 4; ++i) b.push_back(uint8_t(v >> (8 * i)));
 }
+void PutTag(std::vector<uint8_t>& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(tag[i]));
+}
 void Put16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(uint8_t(v));
     b.push_back(uint8_t(v >> 8));
@@ -22,9 +25,10 @@ std::vector<uint8_t> EncodeWav(const WavData& wav) {
     std::vector<uint8_t> b;
     const uint32_t dataBytes = uint32_t(wav.samples.size() * 2);
     b.reserve(44 + dataBytes);
-    b.insert(b.end(), {'R', 'I', 'F', 'F'});
+    PutTag(b, "RIFF");
     Put32(b, 36 + dataBytes);
-    b.insert(b.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(b, "WAVE");
+    PutTag(b, "fmt ");
     Put32(b, 16);
     Put16(b, 1);  // PCM
     Put16(b, uint16_t(wav.channels));
@@ -32,7 +36,7 @@ std::vector<uint8_t> EncodeWav(const WavData& wav) {
     Put32(b, uint32_t(wav.sampleRate * wav.channels * 2));
     Put16(b, uint16_t(wav.channels * 2));
     Put16(b, 16);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    PutTag(b, "data");
     Put32(b, dataBytes);
     for (int16_t s : wav.samples) Put16(b, uint16_t(s));
     return b;
