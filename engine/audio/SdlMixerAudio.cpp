@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/util/Log.h"
 
@@ -29,9 +31,32 @@ bool OpenDevice(std::string* why) {
     }
     return true;
 }
+
+// True on a Linux machine with neither sound devices nor a sound server (a container, a build
+// server): SDL's probe of ALSA would only fill the terminal with the library's complaints.
+bool NothingToPlayOn() {
+#if defined(__linux__)
+    for (const char* v : {"SDL_AUDIODRIVER", "PULSE_SERVER", "PIPEWIRE_REMOTE", "JACK_DEFAULT_SERVER"})
+        if (std::getenv(v)) return false;
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/snd", ec)) return false;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR")) {
+        std::filesystem::path dir(run);
+        if (std::filesystem::exists(dir / "pulse" / "native", ec) || std::filesystem::exists(dir / "pipewire-0", ec))
+            return false;
+    }
+    return true;
+#else
+    return false;
+#endif
+}
 }  // namespace
 
 std::unique_ptr<SdlMixerAudio> SdlMixerAudio::Open(std::string* why) {
+    if (NothingToPlayOn()) {
+        Log::Info("audio: no sound device or sound server here; playing silently");
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
     std::string first;
     if (!OpenDevice(&first)) {
         // No sound card (a server, a container): SDL's dummy driver consumes the mix and keeps time.
