@@ -1,6 +1,7 @@
 #include "ui/UI_GiftMenu.h"
 
 #include "core/GameService.h"
+#include "core/GameSounds.h"
 #include "core/GlobalEvent.h"
 #include "data/UserDataService.h"
 #include "engine/core/Engine.h"
@@ -115,6 +116,7 @@ void UI_GiftMenu::GetGift() {
         const auto& counts = GiftContentCount();
         for (size_t i = 0; i < ids.size(); ++i)
             userDataService->AddItem(ids[i], i < counts.size() ? counts[i] : 1);
+        GameSounds::Reward();
         GlobalEvent::Ins().Publish<eGlobalEvent::UI_Packer_UpdateGiftButtonState>();
         CloseSelf();
     }

@@ -1,6 +1,7 @@
 #include "ui/UI_LevelTreasureMenu.h"
 
 #include "core/GameService.h"
+#include "core/GameSounds.h"
 #include "core/GlobalEvent.h"
 #include "data/UserDataService.h"
 #include "engine/core/Engine.h"
@@ -81,6 +82,7 @@ void UI_LevelTreasureMenu::GetReward() {
         for (const LevelTreasure& t : curLevelTreasures) userDataService->AddItem(t.rewardID, t.rewardCount);
         userDataService->SetLevelTreasureState(level);
         userDataService->SaveUserData();
+        GameSounds::Reward();
     }
     ClsoeSelf();
     GlobalEvent::Ins().Publish<eGlobalEvent::UI_GameProcessing_ReStartLevelTreasureCloseTime>();

@@ -1,5 +1,6 @@
 #include "ui/UI_SandBoxTreasureMenu.h"
 
+#include "core/GameSounds.h"
 #include "data/ConfigService.h"
 #include "data/UserDataService.h"
 #include "engine/core/GameObject.h"
@@ -68,9 +69,11 @@ void UI_SandBoxTreasureMenu::GetReward() {
     int chosen = SelectedIndex();
     CloseSelf();
     StartSandBox();
-    if (chosen >= 0 && userDataService)
+    if (chosen >= 0 && userDataService) {
         userDataService->AddItem(treasureConfigs[static_cast<size_t>(chosen)].ItemID,
                                  treasureConfigs[static_cast<size_t>(chosen)].Count);
+        GameSounds::Reward();
+    }
 }
 
 void UI_SandBoxTreasureMenu::BackOnClick() {
