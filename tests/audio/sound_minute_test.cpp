@@ -1,8 +1,5 @@
 // A scripted minute of play heard through the recording back end: which sounds the acting code
 // started, from where, how loud, and what the pause and an advertisement do to them.
-#include <fstream>
-#include <sstream>
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,23 +9,15 @@
 #include "core/GameSounds.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Snapshot.h"
-#include "engine/input/InputScript.h"
 #include "engine/util/Random.h"
 #include "platform/AdServiceStandIn.h"
-#include "platform/HeadlessRunner.h"
 #include "support/GameFixture.h"
+#include "support/ScriptRun.h"
 #include "world/BackGroupManager.h"
 #include "world/MapLoader.h"
 #include "world/MapService.h"
 
 namespace {
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 using Json = nlohmann::json;
 
@@ -38,11 +27,7 @@ protected:
         if (savedRandom) engine::Random::SetSource(std::move(savedRandom));
         GameFixture::TearDown();
     }
-    Json Stage(const std::string& name) {
-        auto j = Json::parse(ReadFile((out / (name + ".json")).string()), nullptr, false);
-        EXPECT_FALSE(j.is_discarded()) << name << " was not written";
-        return j.is_discarded() ? Json::object() : j["audio"];
-    }
+    Json Stage(const std::string& name) { return bwtest::ReadStage(out, name).value("audio", Json::object()); }
     // The requests made after stage `from` up to stage `to`.
     static std::vector<Json> Between(const Json& from, const Json& to) {
         int since = from["requestCount"], count = to["requestCount"];
@@ -66,7 +51,7 @@ protected:
     }
     void LoadMap(const std::string& file) {
         std::string error;
-        auto map = MapLoader::Read("Map_0", ReadFile(fixtures + file), &error);
+        auto map = MapLoader::Read("Map_0", bwtest::ReadText(fixtures + file), &error);
         ASSERT_TRUE(map) << error;
         auto* maps = launcher().GetService<MapService>();
         std::erase_if(maps->mapTemplates, [](const auto& entry) { return entry.first == "Map_0"; });
@@ -87,14 +72,8 @@ TEST_F(SoundMinute, AMinuteOfPlayIsHeardFromWhereItHappensAndThePauseHoldsOnlyTh
     ApplyStartFlag(start);
 
     out = dataDir / "stages";
-    std::filesystem::create_directories(out);
-    std::string text = ReadFile(fixtures + "minute.script");
-    for (size_t at; (at = text.find("OUT")) != std::string::npos;) text.replace(at, 3, out.string());
-    engine::InputScript script;
-    std::string error;
-    ASSERT_TRUE(script.Parse(text, &error)) << error;
-    HeadlessRunner runner(engine());
-    ASSERT_EQ(runner.Run({}, &script), 0) << runner.error();
+    bwtest::PlayScriptFile(engine(), fixtures + "minute.script", out);
+    if (HasFatalFailure()) return;
 
     Json s0 = Stage("0-start"), s1 = Stage("1-broken"), s2 = Stage("2-placed"), s2e = Stage("2-eaten"),
          s3 = Stage("3-jumped"), s4 = Stage("4-paused"), s5 = Stage("5-resumed"), s6 = Stage("6-blasts"),
