@@ -7,6 +7,7 @@
 #include "ads/BMSService.h"
 #include "ads/SDKManager.h"
 #include "core/GameLanuncher.h"
+#include "core/GameSounds.h"
 #include "data/LanguageService.h"
 #include "data/UserDataService.h"
 #include "engine/core/Engine.h"
@@ -156,15 +157,20 @@ void UI_Turntable::StartTurntable() {
     rotateTweener = engine::Engine::Get()
                         .tweens
                         .Float(0, endAngle, rotateDuraction,
-                               [this](float angle) {
+                               [this, border = 0](float angle) mutable {
                                    curClampAngle = angle > 360 ? angle - 360 : angle;
                                    angleVector.z = curClampAngle;
                                    turntableTr->SetLocalRotation(angleVector.z);
+                                   // A tick each time the pointer crosses a slot border.
+                                   int crossed = static_cast<int>(angle / kSlotDegrees);
+                                   if (crossed != border) GameSounds::WheelTick();
+                                   border = crossed;
                                })
                         .SetEase(turntableEase)
                         .LinkTo(gameObject()->Life())
                         .OnComplete([this] {
                             isRuning = false;
+                            GameSounds::WheelWin();
                             OpenTurntableReward();
                         });
 }

@@ -3,6 +3,8 @@
 // prize list after it).
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -229,6 +231,12 @@ TEST_F(Wheel, ASpinStopsWithTheWonSlotUnderThePointerAndListsThePrize) {
         for (const std::string& p : prizes)
             if (auto prize = TurntablePrize::Parse(p); prize && prize->type == TurntablePrize::kGold) prizeGold += prize->count;
         const int requests = RewardedRequests();
+        auto played = [](const char* sound) {
+            const auto& stats = engine::Audio::Get().stats();
+            auto it = stats.find(sound);
+            return it == stats.end() ? 0 : it->second.played;
+        };
+        const int ticks = played("wheel_tick"), wins = played("wheel_win");
 
         Press(w->startButton);
         EXPECT_TRUE(w->isRuning);
@@ -242,6 +250,8 @@ TEST_F(Wheel, ASpinStopsWithTheWonSlotUnderThePointerAndListsThePrize) {
 
         StepSeconds(w->rotateDuraction);
         EXPECT_FALSE(w->isRuning);
+        EXPECT_GT(played("wheel_tick") - ticks, 8) << "the pointer ticks over the slot borders";
+        EXPECT_EQ(played("wheel_win") - wins, 1);
         EXPECT_FLOAT_EQ(w->turntableRoot->localRotation(), want * 45.0f);
         EXPECT_EQ(w->SlotUnderPointer(), want);
         auto* reward = ui->GetWindows<UI_TurntableReward>();
