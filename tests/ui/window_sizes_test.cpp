@@ -16,13 +16,14 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "ui/UI_LevelMap.h"
 
 namespace {
 
 using bwtest::MenuFixture;
 
 const std::set<std::string> kNotWindows = {"UI_CompositeItem", "UI_CompositeViewItem", "UI_TurntableItem",
-                                           "UI_SkinItem"};
+                                           "UI_SkinItem", "UI_LevelMapItem"};
 
 struct Size {
     int w, h;
@@ -132,6 +133,21 @@ TEST_P(WindowSizes, EveryShownControlOfEveryWindowIsInsideTheScreen) {
                 game->GameFinished(false);
         };
     };
+    auto finishReplay = [this](bool win) {
+        return [this, win] {
+            game->GameNotStarted();
+            Step(2);
+            data->level = 3;
+            ui->OpenWindows<UI_LevelMap>();
+            Step(2);
+            ui->GetWindows<UI_LevelMap>()->Pick(2);
+            Step(2);
+            if (win)
+                map->LevelClear();
+            else
+                game->GameFinished(false);
+        };
+    };
     auto dieInSandbox = [this] {
         maps->DeleteMapData();
         game->GameFinished(false);
@@ -166,9 +182,14 @@ TEST_P(WindowSizes, EveryShownControlOfEveryWindowIsInsideTheScreen) {
         {"UI_LevelTreasureMenu", Where::Level, {}},
         {"UI_GiftMenu", Where::Sandbox, {}},
         {"UI_GamePause", Where::Level, {}},
+        {"UI_GuideMenu", Where::Level, {}},
+        {"UI_GamePause", Where::Sandbox, {}},
         {"UI_Finished", Where::Level, finishLevel(3, true), true},
         {"UI_GameLose", Where::Level, finishLevel(3, false), true},
         {"UI_LevelCompleteMenu", Where::Level, finishLevel(50, true), true},
+        {"UI_LevelMap", Where::Menu, {}},
+        {"UI_ReplayResult", Where::Level, finishReplay(true), true},
+        {"UI_ReplayResult", Where::Level, finishReplay(false), true},
         {"UI_Rebirth", Where::Sandbox, dieInSandbox},
         {"UI_SandBoxLose", Where::Sandbox, [this, dieInSandbox] {
              dieInSandbox();
