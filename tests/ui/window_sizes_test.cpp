@@ -2,12 +2,13 @@
 // and a full desktop screen. Every window is opened where the game opens it, and every control it
 // shows must lie inside the screen; the hotbar must be whole even in the narrow window. Closed windows
 // wait off the screen, also after the window changed size (they used to come back into a wider
-// window and hide the world behind them).
+// window and hide the world behind them). The scenery of the sky passes behind the interface.
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <sstream>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "MenuFixture.h"
@@ -16,7 +17,12 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
+#include "app/HeadlessScreen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "ui/UI_LevelMap.h"
+#include "world/BackGroupManager.h"
 
 namespace {
 
@@ -115,6 +121,91 @@ struct SizesFixture : MenuFixture {
 };
 
 struct WindowSizes : SizesFixture, ::testing::WithParamInterface<Size> {};
+
+// Scenery put right behind a control: where both draw, the control's picture must stay as it is
+// without the scenery (the interface is in front), not turn into the scenery's.
+struct InFront : SizesFixture {
+    std::vector<uint32_t> Frame(HeadlessScreen& screen) {
+        EXPECT_TRUE(screen.Draw());
+        SDL_Surface* px = screen.renderer()->ReadPixels();
+        std::vector<uint32_t> out;
+        if (!px) return out;
+        for (int y = 0; y < px->h; ++y) {
+            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(px->pixels) + y * px->pitch);
+            out.insert(out.end(), row, row + px->w);
+        }
+        SDL_FreeSurface(px);
+        return out;
+    }
+    struct Share {
+        int both = 0;        // pixels where the control and the scenery both draw
+        float control = 0;   // of those, the share that still shows the control as it is alone
+        float scenery = 0;   // the share that shows the scenery as it is alone
+    };
+    Share Behind(engine::GameObject* control, engine::GameObject* scenery) {
+        HeadlessScreen screen;
+        engine::Rect r = control->GetComponent<engine::RectTransform>()->GetScreenRect();
+        engine::Vec2 c = engine::Camera::main()->ScreenToWorld(r.Center());
+        scenery->SetPosition({c.x, c.y, scenery->position().z});
+        auto frame = [&](bool withControl, bool withScenery) {
+            control->SetActive(withControl);
+            scenery->SetActive(withScenery);
+            return Frame(screen);
+        };
+        std::vector<uint32_t> none = frame(false, false), onlyControl = frame(true, false),
+                              onlyScenery = frame(false, true), both = frame(true, true);
+        Share out;
+        int onControl = 0, onScenery = 0;
+        const int w = engine::Screen::width, h = engine::Screen::height;
+        for (int y = std::max(0, static_cast<int>(r.y)); y < std::min(h, static_cast<int>(r.y + r.h)); ++y)
+            for (int x = std::max(0, static_cast<int>(r.x)); x < std::min(w, static_cast<int>(r.x + r.w)); ++x) {
+                size_t i = static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+                if (none[i] == onlyControl[i] || none[i] == onlyScenery[i] || onlyControl[i] == onlyScenery[i])
+                    continue;
+                ++out.both;
+                onControl += both[i] == onlyControl[i];
+                onScenery += both[i] == onlyScenery[i];
+            }
+        if (out.both > 0) {
+            out.control = static_cast<float>(onControl) / static_cast<float>(out.both);
+            out.scenery = static_cast<float>(onScenery) / static_cast<float>(out.both);
+        }
+        return out;
+    }
+};
+
+TEST_F(InFront, TheLogoHidesTheDragonAndThePauseButtonTheSunAtEverySize) {
+    BootAt(1280, 720, Language::EN);
+    auto* bg = launcher().GetManager<BackGroupManager>();
+    ASSERT_TRUE(bg && bg->dragon && bg->sun);
+    for (auto [w, h] : {std::pair{500, 700}, std::pair{1280, 360}, std::pair{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        engine::Screen::Set(w, h);
+        GoTo(Where::Menu);
+        engine::GameObject* logo = menu->gameObject()->FindDeep("Logo");
+        ASSERT_NE(logo, nullptr);
+        Share dragon = Behind(logo, bg->dragon);
+        logo->SetActive(true);
+        bg->dragon->SetActive(false);
+        EXPECT_GT(dragon.both, 100) << "the dragon is behind the logo";
+        EXPECT_GT(dragon.control, 0.9f) << "the logo shows over the dragon";
+        EXPECT_LT(dragon.scenery, 0.01f) << "the dragon does not cover the logo";
+
+        GoTo(Where::Sandbox);
+        UIBase* hud = ui->GetWindows("UI_GameProcessing");
+        ASSERT_TRUE(hud && hud->isOpening);
+        engine::GameObject* pause = hud->gameObject()->FindDeep("pauseButton");
+        ASSERT_NE(pause, nullptr);
+        Share sun = Behind(pause, bg->sun->gameObject());
+        pause->SetActive(true);
+        EXPECT_GT(sun.both, 50) << "the sun is behind the pause button";
+        // The button's backing lets the sky through; its ring and sign stay whole (12% of the shared
+        // pixels at each size), and none of them turns into the sun's.
+        EXPECT_GT(sun.control, 0.05f) << "the pause button shows over the sun";
+        EXPECT_LT(sun.scenery, 0.01f) << "the sun does not cover the pause button";
+    }
+    engine::Screen::Set(1280, 720);
+}
 struct WindowResize : SizesFixture {};
 
 TEST_P(WindowSizes, EveryShownControlOfEveryWindowIsInsideTheScreen) {
@@ -268,6 +359,7 @@ TEST_F(WindowResize, ClosedWindowsStayOffTheScreenWhenTheWindowChangesSize) {
         }
         EXPECT_GE(closed, 4);
     }
+    engine::Screen::Set(1280, 720);
 }
 
 } // namespace
