@@ -29,17 +29,27 @@ void UIBase::Init() {
     currentLifeTime = lifeTime;
     enablePosition = {0, 0};
     panelRect = gameObject()->GetComponent<engine::RectTransform>();
-    // Off the right edge: 1.5 screen widths in pixels. On screens under 720 pixels tall the canvas is
-    // wider in its units than that, and a full-screen panel would still show; there it moves by 1.5
-    // canvas widths instead.
-    float x = 1.5f * static_cast<float>(engine::Screen::width);
-    if (auto* c = panelRect ? panelRect->canvas() : nullptr; c && x < c->size().x) x = 1.5f * c->size().x;
-    disablePosition = {x, 0};
+    disablePosition = ParkingPosition();
     if (!uIManager) {
         if (auto* l = GameLanuncher::Ins()) uIManager = l->GetManager<UIManager>();
     }
     if (!panelRect) engine::Log::Error("{}: the window has no RectTransform", ClassName());
     PlacePanel(isOpening ? enablePosition : disablePosition);
+}
+
+engine::Vec2 UIBase::ParkingPosition() const {
+    // Off the right edge: 1.5 screen widths in pixels. On screens under 720 pixels tall the canvas is
+    // wider in its units than that, and a full-screen panel would still show; there it moves by 1.5
+    // canvas widths instead.
+    float x = 1.5f * static_cast<float>(engine::Screen::width);
+    if (auto* c = panelRect ? panelRect->canvas() : nullptr; c && x < c->size().x) x = 1.5f * c->size().x;
+    return {x, 0};
+}
+
+void UIBase::FollowScreen() {
+    // The canvas grew or shrank with the window: a spot that was off screen may be on it now.
+    disablePosition = ParkingPosition();
+    if (!isOpening) PlacePanel(disablePosition);
 }
 
 void UIBase::PlacePanel(engine::Vec2 p) {

@@ -49,6 +49,11 @@ public:
     // At every closing; subclasses call this first.
     virtual void OnClose();
 
+    // Where a closed window waits: off the right edge of the screen as it is now.
+    engine::Vec2 ParkingPosition() const;
+    // After a change of the screen size: a closed window moves to the new parking spot.
+    void FollowScreen();
+
     void OpenWindows(const std::string& className);
     void CloseWindows(const std::string& className);
     template <class T>

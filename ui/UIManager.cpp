@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Snapshot.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -69,10 +70,20 @@ void UIManager::OnStart() {
     GetAllUIBase();
     uilifeDisposable.Dispose();
     uilifeDisposable = engine::Engine::Get().scheduler.Interval(1.0f, [this] { CheckWindowLife(); });
+    screenWatch_.Dispose();
+    screenWatch_ = engine::Engine::Get().scheduler.EveryFrame([this] { FollowScreenSize(); });
+}
+
+void UIManager::FollowScreenSize() {
+    if (engine::Screen::width == screenSeen_.x && engine::Screen::height == screenSeen_.y) return;
+    screenSeen_ = {engine::Screen::width, engine::Screen::height};
+    for (auto& [name, w] : allUIBase)
+        if (UIBase* b = w.Get()) b->FollowScreen();
 }
 
 void UIManager::OnDestroy() {
     uilifeDisposable.Dispose();
+    screenWatch_.Dispose();
     for (auto& [name, s] : waiting_) s.Dispose();
     waiting_.clear();
 }

@@ -105,6 +105,8 @@ public:
     // Class names of the windows in the table that are open, in table order.
     std::vector<std::string> OpenWindowNames() const;
     engine::RectTransform* RootFor(UIType type) const;
+    // Moves the closed windows to the parking spot of the current screen once its size changed.
+    void FollowScreenSize();
 
 private:
     friend class WindowOpening;
@@ -116,6 +118,8 @@ private:
     std::string canvasPath_ = "/UICanvas", baseRootPath_ = "/BaseRoot", propRootPath_ = "/PopRoot",
                 guideRootPath_ = "/GuideRoot", loadingMaskPath_ = "/LoadingMask";
     std::set<std::string> loading_;
+    engine::Subscription screenWatch_;
+    struct { int x = 0, y = 0; } screenSeen_;
     int loadsInFlight_ = 0;
     std::multimap<std::string, engine::Subscription> waiting_;
 };

@@ -72,6 +72,9 @@ void BackGroupManager::Init() {
         sun = DrawerOf(planetRoot->GetChild(0));
         moon = DrawerOf(planetRoot->GetChild(1));
     }
+    planetDesignX_.clear();
+    for (size_t i = 0; planetRoot && i < 2; ++i)
+        if (engine::GameObject* o = planetRoot->GetChild(i)) planetDesignX_.push_back(o->localPosition().x);
     planetMoveDuraction = 0.25f * oneDayTotalTime;
     backGroupMoveDuraction = 0.5f * oneDayTotalTime;
     planetDown = 0.25f * backGroupDown;
@@ -279,6 +282,28 @@ void BackGroupManager::OnFixedUpdate() {
     }
     float k = std::min(1.0f, followSmooth * engine::Time::kFixedDeltaTime);
     gameObject()->SetPosition(engine::Vec3::Lerp(self, target, k));
+    FitPlanetsToView();
+}
+
+float BackGroupManager::DragonReach() const {
+    // Its figure is six units long, its wing tips clear: from 2.5 units past the edge it is out of sight.
+    float hw = mainCamera ? mainCamera->HalfWidth() : 0;
+    return std::max(kDragonReach, hw + 2.5f);
+}
+
+void BackGroupManager::FitPlanetsToView() {
+    // The sun and the moon are placed for a view of 16:9; a narrower view pulls them in towards the
+    // middle, so they still cross it (a wider one leaves them where they are).
+    if (!mainCamera || !planetRoot) return;
+    float designHalfWidth = mainCamera->HalfHeight() * 16.0f / 9.0f;
+    float k = designHalfWidth > 0 ? std::min(1.0f, mainCamera->HalfWidth() / designHalfWidth) : 1.0f;
+    for (size_t i = 0; i < planetDesignX_.size(); ++i) {
+        engine::GameObject* o = planetRoot->GetChild(i);
+        if (!o) continue;
+        engine::Vec3 p = o->localPosition();
+        float x = planetDesignX_[i] * k;
+        if (p.x != x) o->SetLocalPosition({x, p.y, p.z});
+    }
 }
 
 void BackGroupManager::PlayDragonAnimation() {
@@ -288,9 +313,12 @@ void BackGroupManager::PlayDragonAnimation() {
     StopDragonAnimation();
     dragon->SetActive(true);
     dragonRunning_ = true;
+    // From beyond the left edge of the view to beyond the right one, at the same speed in any window.
+    float reach = DragonReach();
     engine::Vec3 p = dragon->localPosition();
+    dragon->SetLocalPosition({-reach, p.y, p.z});
     dragonMove_ = engine::Engine::Get()
-                      .tweens.MoveLocal(dragon, {15, p.y, p.z}, 8.0f)
+                      .tweens.MoveLocal(dragon, {reach, p.y, p.z}, kDragonSeconds * reach / kDragonReach)
                       .SetEase(engine::Ease::Linear)
                       .OnComplete([this] { StopDragonAnimation(); });
 }
@@ -302,7 +330,7 @@ void BackGroupManager::StopDragonAnimation() {
     dragonMove_.Kill();
     if (dragon) {
         engine::Vec3 p = dragon->localPosition();
-        dragon->SetLocalPosition({-15, p.y, p.z});
+        dragon->SetLocalPosition({-DragonReach(), p.y, p.z});
         dragon->SetActive(false);
     }
 }

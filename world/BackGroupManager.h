@@ -3,6 +3,7 @@
 // the planet layer that move with the time of day, the jump to the next morning after sleeping, the
 // camera follow of the scenery, and the dragon fly-by.
 #include <cstdint>
+#include <vector>
 
 #include "core/ManagerBase.h"
 #include "engine/core/Ref.h"
@@ -81,6 +82,11 @@ private:
     engine::TweenHandle Shuttle(engine::GameObject* o, float from, float to, float seconds, engine::Ease ease);
 
     engine::TweenHandle backGroupLoop_, planetLoop_, backGroupFix_, planetFix_;
+    // The dragon's fly-by in a 16:9 view: from -15 to 15 units around the view's middle in 8 seconds.
+    static constexpr float kDragonReach = 15.0f, kDragonSeconds = 8.0f;
+    float DragonReach() const;
+    void FitPlanetsToView();
+    std::vector<float> planetDesignX_; // the sun's and the moon's places across a 16:9 view
     engine::TweenHandle dragonMove_;
     bool dragonRunning_ = false;
     engine::SubscriptionGroup subs_;

@@ -1,12 +1,15 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiJson.h"
 #include "engine/ui/UiModule.h"
+#include "engine/util/Log.h"
 
 namespace engine {
 
@@ -19,6 +22,15 @@ void Canvas::Deserialize(const nlohmann::json& j) {
     uijson::Field(j, "sortingOrder", sortingOrder);
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) referenceResolution = {1920, 1080};
     matchWidthOrHeight = Clamp01(matchWidthOrHeight);
+    std::string mode;
+    if (uijson::Field(j, "screenMatchMode", mode)) {
+        if (mode == "expand")
+            screenMatchMode = MatchMode::Expand;
+        else if (mode == "matchWidthOrHeight")
+            screenMatchMode = MatchMode::MatchWidthOrHeight;
+        else
+            Log::Error("Canvas: unknown screenMatchMode '{}'; following matchWidthOrHeight", mode);
+    }
 }
 
 void Canvas::Awake() {
@@ -29,7 +41,8 @@ void Canvas::Awake() {
 float Canvas::scaleFactor() const {
     float lw = std::log2(static_cast<float>(Screen::width) / referenceResolution.x);
     float lh = std::log2(static_cast<float>(Screen::height) / referenceResolution.y);
-    float s = std::exp2(Lerp(lw, lh, matchWidthOrHeight));
+    float s = screenMatchMode == MatchMode::Expand ? std::exp2(std::min(lw, lh))
+                                                   : std::exp2(Lerp(lw, lh, matchWidthOrHeight));
     return s > 1e-6f ? s : 1e-6f;
 }
 

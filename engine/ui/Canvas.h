@@ -7,6 +7,10 @@
 // Template fields:
 //   "referenceResolution": [w, h]   (1920, 1080)
 //   "matchWidthOrHeight": 0..1      0 follows the width, 1 the height (1)
+//   "screenMatchMode": "matchWidthOrHeight" (the blend above) or "expand": the canvas grows in
+//                      whichever direction the screen is relatively longer, so it always holds the
+//                      whole reference rectangle (scale = the smaller of width and height ratios);
+//                      a layout made for the reference then fits any window
 //   "sortingOrder": int             canvases draw in rising order, later ones in front (0)
 // A canvas needs a RectTransform on its object; one is added when missing. Only a canvas with no
 // canvas above it is a root; a canvas inside another is an ordinary element of that tree.
@@ -28,6 +32,8 @@ public:
 
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 1;
+    enum class MatchMode { MatchWidthOrHeight, Expand };
+    MatchMode screenMatchMode = MatchMode::MatchWidthOrHeight;
     int sortingOrder = 0;
 
     // Canvas units per screen pixel is 1 / scaleFactor().

@@ -52,6 +52,33 @@ TEST_F(UiToolkit, CanvasFollowsTheScreenHeightAndPlacesAnchoredElements) {
     }
 }
 
+// Expanding, the canvas always holds the whole 1920 x 1080: it matches the height on screens of
+// 16:9 and wider, the width on narrower ones (and grows taller there). An unknown mode keeps the blend.
+TEST_F(UiToolkit, AnExpandingCanvasHoldsTheWholeReferenceAtAnyAspect) {
+    json scene = CanvasJson("C", {});
+    scene["components"][0]["screenMatchMode"] = "expand";
+    Build(scene);
+    auto* canvas = Find("C")->GetComponent<Canvas>();
+    struct Case {
+        int w, h;
+        float scale, canvasW, canvasH;
+    } cases[] = {{1920, 1080, 1, 1920, 1080}, {1280, 360, 1.0f / 3, 3840, 1080}, {500, 700, 500.0f / 1920, 1920, 2688},
+                 {960, 720, 0.5f, 1920, 1440}, {1280, 720, 2.0f / 3, 1920, 1080}};
+    for (auto& c : cases) {
+        Screen::Set(c.w, c.h);
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4);
+        EXPECT_NEAR(canvas->size().x, c.canvasW, 0.05);
+        EXPECT_NEAR(canvas->size().y, c.canvasH, 0.05);
+    }
+    json blend = CanvasJson("D", {});
+    blend["components"][0]["screenMatchMode"] = "shrink";
+    Build(blend);
+    Screen::Set(500, 700);
+    EXPECT_NEAR(Find("D")->GetComponent<Canvas>()->size().y, 1080, 0.01) << "an unknown mode matches the height";
+    Screen::Set(1280, 720);
+}
+
 TEST_F(UiToolkit, LocalPositionAndAnchoredPositionMoveTogether) {
     Build(CanvasJson("C", {BoxJson("Box", 100, 50, 10, 10)}));
     auto* box = Find("Box");

@@ -1,8 +1,14 @@
 // Day and night: the sandbox clock, sun and moon, the scenery heights, sleeping and the dragon.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/GameService.h"
 #include "data/UserDataService.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/CameraFollow.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldRenderPass.h"
@@ -161,4 +167,41 @@ TEST_F(DayNight, TheSceneryFollowsTheCamera) {
     Step(2);
     EXPECT_NEAR(bg->gameObject()->position().x, 40, 0.01);
     EXPECT_NEAR(bg->gameObject()->position().y, 3, 0.01);
+}
+
+// The fly-by starts and ends out of sight in any window, at one speed; the sun and the moon stay
+// inside a view narrower than 16:9 and keep their places in a wider one.
+TEST_F(DayNight, TheDragonAndThePlanetsFitTheViewOfAnyWindow) {
+    const int w0 = engine::Screen::width, h0 = engine::Screen::height;
+    bg->planetRoot->GetChild(0)->SetLocalPosition({10, 4.4f, 0});
+    bg->planetRoot->GetChild(1)->SetLocalPosition({-7, 4.2f, 0});
+    bg->Init();
+    launcher().GetManager<UIManager>()->CloseWindows("UI_Menu"); // no fly-pasts of the menu between
+    gs->GameProcessing(true);
+    struct Case {
+        int w, h;
+        float sunX;  // where the sun stands across the view
+    };
+    for (Case c : {Case{1280, 720, 10}, Case{1280, 360, 10}, Case{1920, 1080, 10}, Case{500, 700, 10 * (500.0f / 700) / (16.0f / 9)}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        engine::Screen::Set(c.w, c.h);
+        Step(2);
+        float hw = engine::Camera::main()->HalfWidth();
+        EXPECT_NEAR(bg->planetRoot->GetChild(0)->localPosition().x, c.sunX, 0.01f);
+        EXPECT_LT(std::fabs(bg->planetRoot->GetChild(1)->localPosition().x), hw);
+
+        bg->PlayDragonAnimation();
+        float start = bg->dragon->localPosition().x, farthest = start;
+        EXPECT_LE(start, std::min(-15.0f, -hw - 2.4f)) << "out of sight at the start";
+        int frames = 0;
+        while (bg->DragonFlying() && frames < 60 * 30) {
+            farthest = std::max(farthest, bg->dragon->localPosition().x);
+            Step();
+            ++frames;
+        }
+        EXPECT_GE(farthest, std::max(15.0f, hw + 2.4f) - 0.1f) << "out of sight at the end";
+        float speed = (farthest - start) / (static_cast<float>(frames) / 60.0f);
+        EXPECT_NEAR(speed, 30.0f / 8.0f, 0.1f) << "as fast as at 16:9";
+    }
+    engine::Screen::Set(w0, h0);
 }
