@@ -10,6 +10,8 @@
 #include "engine/ui/UiRef.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/ui/UiModule.h"
+#include "ui/UIEscape.h"
 
 BW_REGISTER_COMPONENT(UIManager);
 
@@ -69,10 +71,21 @@ void UIManager::OnStart() {
     GetAllUIBase();
     uilifeDisposable.Dispose();
     uilifeDisposable = engine::Engine::Get().scheduler.Interval(1.0f, [this] { CheckWindowLife(); });
+    escapeDisposable.Dispose();
+    escapeDisposable = engine::Engine::Get().scheduler.EveryFrame([this] { CheckEscape(); });
+}
+
+void UIManager::CheckEscape() {
+    if (!engine::Engine::Get().input.GetKeyDown(engine::Key::Escape)) return;
+    // The loading mask holds every press, and an Esc typed on a sign is the sign's.
+    if (AnyLoading()) return;
+    if (auto* ui = engine::UiModule::Get(); ui && ui->events().IsEditingText()) return;
+    UIEscape::Handle(*this);
 }
 
 void UIManager::OnDestroy() {
     uilifeDisposable.Dispose();
+    escapeDisposable.Dispose();
     for (auto& [name, s] : waiting_) s.Dispose();
     waiting_.clear();
 }
