@@ -23,9 +23,11 @@ const std::vector<EscapeRow>& UIEscape::Table() {
         {"UI_LevelCompleteMenu", A::Press, "backButton"},
         {"UI_SandBoxLose", A::Press, "reSetButton"},
         {"UI_Rebirth", A::Ignore, {}}, // declining ends the world; the countdown decides
+        {"UI_ReplayResult", A::Press, "menuButton"},
         // Menus.
         {"UI_Menu", A::Ignore, {}}, // the title screen; leaving the program is its Quit button
         {"UI_SelectModeMenu", A::Press, "backButton"},
+        {"UI_LevelMap", A::Press, "backButton"},
         {"UI_LevelReStartMenu", A::Press, "backButton"},
         {"UI_SandBoxTreasureMenu", A::Press, "backButton"}, // the world starts without the kit
         {"UI_SkinMenu", A::Press, "backButton"},

@@ -18,6 +18,7 @@
 #include "ui/UI_Finished.h"
 #include "ui/UI_GameLose.h"
 #include "ui/UI_GameProcessing.h"
+#include "ui/UI_LevelMap.h"
 #include "ui/UI_Rebirth.h"
 
 namespace {
@@ -27,7 +28,7 @@ using Names = std::vector<std::string>;
 
 const std::set<std::string> kBuiltElsewhere = {"UI_Turntable", "UI_TurntableReward", "UI_SkinMenu", "UI_GuideMenu"};
 const std::set<std::string> kNotWindows = {"UI_CompositeItem", "UI_CompositeViewItem", "UI_TurntableItem",
-                                           "UI_SkinItem"};
+                                           "UI_SkinItem", "UI_LevelMapItem"};
 
 bool HasTemplate(const std::string& window) {
     return std::filesystem::exists(std::filesystem::path(BW_SOURCE_DIR) / "assets/templates/ui" / (window + ".json"));
@@ -81,6 +82,21 @@ struct WaysOut : MenuFixture {
                 game->GameFinished(false);
         };
     }
+    std::function<void()> FinishReplay(bool win) {
+        return [this, win] {
+            game->GameNotStarted();
+            Step(2);
+            data->level = 3;
+            ui->OpenWindows<UI_LevelMap>();
+            Step(2);
+            ui->GetWindows<UI_LevelMap>()->Pick(2);
+            Step(2);
+            if (win)
+                map->LevelClear();
+            else
+                game->GameFinished(false);
+        };
+    }
     void WaitForButtons() {
         StepSeconds(bms->bmsConfig.wxButtomMT / 1000.0f + UIResultWindow::kJumpSeconds + 0.1f);
     }
@@ -117,6 +133,7 @@ TEST_F(WaysOut, EscFollowsTheTableInEveryWindow) {
         {"UI_Turntable", Where::Menu, {}, After::Closes, {}},
         {"UI_TurntableReward", Where::Menu, {}, After::Closes, {}},
         {"UI_DebugMenu", Where::Menu, {}, After::Closes, {}},
+        {"UI_LevelMap", Where::Menu, {}, After::Closes, [this] { EXPECT_TRUE(IsOpen("UI_Menu")); }},
         {"UI_Ownership", Where::Menu, {}, After::Closes, {}},
         {"UI_LevelReStartMenu", Where::Menu,
          [this] {
@@ -142,6 +159,15 @@ TEST_F(WaysOut, EscFollowsTheTableInEveryWindow) {
          [this] { EXPECT_EQ(data->level, 3); }, true},
         {"UI_LevelCompleteMenu", Where::Level, FinishLevel(50, true), After::ToMenu,
          [this] { EXPECT_EQ(data->level, 51); }, true},
+        {"UI_ReplayResult", Where::Level, FinishReplay(true), After::ToMenu,
+         [this] { EXPECT_EQ(data->level, 3) << "a replay changes no level"; }, true},
+        {"UI_GuideMenu", Where::Menu,
+         [this] {
+             data->level = 1;
+             user->ArmTutorial();
+             menu->startButton->Click();
+         },
+         After::Stays, [this] { EXPECT_FALSE(IsOpen("UI_GamePause")) << "the tutorial lets through only what it points at"; }},
         {"UI_Rebirth", Where::Sandbox, dieInSandbox, After::Stays, {}},
         {"UI_SandBoxLose", Where::Sandbox,
          [this, dieInSandbox] {
