@@ -7,6 +7,7 @@
 #include "engine/util/DataDir.h"
 #include "engine/util/Log.h"
 #include "platform/SdlApp.h"
+#include "ui/TouchLayout.h"
 
 // The desktop front end: the game in a window.
 int RunWindowed(GameApp& app) {
@@ -31,6 +32,8 @@ int RunWindowed(GameApp& app) {
         std::cerr << kNoDisplay << " (" << error << ")\n";
         return 1;
     }
+    // A desktop window has a mouse: the on-screen joystick and buttons wait for the first touch.
+    TouchLayout::SetStartDevice(engine::PointerDevice::Mouse);
     window.onBackground = [&app] { app.NotifyBackground(); };
     app.takeScreenshot = [&window](const std::string& path) { return window.Capture(path); };
     int rc = window.Run();

@@ -26,6 +26,21 @@ std::optional<AdStandInMode> ParseAdStandInMode(const std::string& s) {
     return std::nullopt;
 }
 
+const char* TouchControlsModeName(TouchControlsMode m) {
+    switch (m) {
+        case TouchControlsMode::Auto: return "auto";
+        case TouchControlsMode::Shown: return "shown";
+        case TouchControlsMode::Hidden: return "hidden";
+    }
+    return "auto";
+}
+
+std::optional<TouchControlsMode> ParseTouchControlsMode(const std::string& s) {
+    for (auto m : {TouchControlsMode::Auto, TouchControlsMode::Shown, TouchControlsMode::Hidden})
+        if (s == TouchControlsModeName(m)) return m;
+    return std::nullopt;
+}
+
 namespace {
 constexpr std::string_view kSource = "settings";
 
@@ -63,6 +78,12 @@ void GameSettings::Apply(const nlohmann::json& j) {
     engine::ReadFieldInRange(j, "adWindowSeconds", adWindowSeconds, 0.0f, 3600.0f, kSource);
     Read(j, "logGAEvent", logGAEvent);
     Read(j, "tutorial", tutorial);
+    if (auto it = j.find("touchControls"); it != j.end()) {
+        auto m = it->is_string() ? ParseTouchControlsMode(it->get<std::string>()) : std::nullopt;
+        if (m) touchControls = *m;
+        else engine::Log::Error("settings: unknown touchControls {}, keeping {}", it->dump(),
+                                TouchControlsModeName(touchControls));
+    }
     Read(j, "debugKeys", debugKeys);
     engine::ReadFieldInRange(j, "windowWidth", windowWidth, kMinWindowSide, kMaxWindowSide, kSource);
     engine::ReadFieldInRange(j, "windowHeight", windowHeight, kMinWindowSide, kMaxWindowSide, kSource);
@@ -79,6 +100,7 @@ nlohmann::json GameSettings::ToJson() const {
     j["adMode"] = AdStandInModeName(adMode);
     j["logGAEvent"] = logGAEvent;
     j["tutorial"] = tutorial;
+    j["touchControls"] = TouchControlsModeName(touchControls);
     j["windowWidth"] = windowWidth;
     j["windowHeight"] = windowHeight;
     return j;

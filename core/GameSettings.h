@@ -9,6 +9,9 @@
 #include "core/Language.h"
 
 enum class AdStandInMode { Success, Fail, Never, Window };
+// The on-screen joystick, jump and attack buttons: shown while the player uses touch and hidden while a
+// mouse is used (auto), or always shown, or always hidden. The tutorial shows them whatever this says.
+enum class TouchControlsMode { Auto, Shown, Hidden };
 
 struct GameSettings {
     // The text language; unset keeps the start scene's value.
@@ -31,6 +34,8 @@ struct GameSettings {
     // Offer the tutorial to a new player (new records start with it finished): at start-up a record
     // at level 1 that never took it is set to take it once, at its next level-1 game.
     bool tutorial = false;
+    // "touchControls": "auto", "shown" or "hidden".
+    TouchControlsMode touchControls = TouchControlsMode::Auto;
     // Window.
     // Window sides outside this range are refused as a setting (no display is that small or large).
     static constexpr int kMinWindowSide = 64;
@@ -48,4 +53,6 @@ struct GameSettings {
 };
 
 const char* AdStandInModeName(AdStandInMode m);
+const char* TouchControlsModeName(TouchControlsMode m);
+std::optional<TouchControlsMode> ParseTouchControlsMode(const std::string& s);
 std::optional<AdStandInMode> ParseAdStandInMode(const std::string& s);

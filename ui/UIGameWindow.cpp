@@ -119,6 +119,13 @@ void UIGameWindow::StartSandBox() {
     CloseWindows<UI_Menu>();
 }
 
+void UIGameWindow::LeaveGameToMenu() {
+    if (gameService && gameService->isSandBox && mapManager) mapManager->SaveCurrentMap();
+    if (gameService) gameService->GameNotStarted();
+    CloseSelf();
+    if (bMSService) bMSService->BackMenuBMSCtrlRawScreen();
+}
+
 void UIGameWindow::ConfirmNewWorld(CallBack<> start) {
     if (!HasSavedWorld()) {
         if (start) start();

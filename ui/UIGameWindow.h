@@ -32,6 +32,10 @@ class UIGameWindow : public UIBase {
     // A new sandbox world: "EnterSandBox", a new world, the game on, both gifts available again with
     // no videos counted, and the main menu closed.
     void StartSandBox();
+    // Leaves the running or ended game for the main menu, as the pause window's quit does: a sandbox
+    // world is saved first (never a level's), the menu comes up, this window closes, and the remote
+    // ad control hears of the return.
+    void LeaveGameToMenu();
 
     GameService* gameService = nullptr;
     UserDataService* userDataService = nullptr;

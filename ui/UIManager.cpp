@@ -11,6 +11,8 @@
 #include "engine/ui/UiRef.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/ui/UiModule.h"
+#include "ui/UIEscape.h"
 
 BW_REGISTER_COMPONENT(UIManager);
 
@@ -72,6 +74,8 @@ void UIManager::OnStart() {
     uilifeDisposable = engine::Engine::Get().scheduler.Interval(1.0f, [this] { CheckWindowLife(); });
     screenWatch_.Dispose();
     screenWatch_ = engine::Engine::Get().scheduler.EveryFrame([this] { FollowScreenSize(); });
+    escapeDisposable.Dispose();
+    escapeDisposable = engine::Engine::Get().scheduler.EveryFrame([this] { CheckEscape(); });
 }
 
 void UIManager::FollowScreenSize() {
@@ -81,9 +85,18 @@ void UIManager::FollowScreenSize() {
         if (UIBase* b = w.Get()) b->FollowScreen();
 }
 
+void UIManager::CheckEscape() {
+    if (!engine::Engine::Get().input.GetKeyDown(engine::Key::Escape)) return;
+    // The loading mask holds every press, and an Esc typed on a sign is the sign's.
+    if (AnyLoading()) return;
+    if (auto* ui = engine::UiModule::Get(); ui && ui->events().IsEditingText()) return;
+    UIEscape::Handle(*this);
+}
+
 void UIManager::OnDestroy() {
     uilifeDisposable.Dispose();
     screenWatch_.Dispose();
+    escapeDisposable.Dispose();
     for (auto& [name, s] : waiting_) s.Dispose();
     waiting_.clear();
 }

@@ -73,6 +73,7 @@ public:
     std::map<std::string, engine::Ref<UIBase>> allUIBase;
     std::vector<engine::Ref<UIBase>> forUIArray;
     engine::Subscription uilifeDisposable;
+    engine::Subscription escapeDisposable; // Esc, every frame (ui/UIEscape.h)
 
     void GetAllUIBase();
     WindowOpening OpenWindowsAsync(const std::string& className) { return WindowOpening(this, className); }
@@ -102,6 +103,9 @@ public:
     // One pass of the life check (the manager runs it every second from OnStart on).
     void CheckWindowLife();
     bool IsLoading(const std::string& className) const { return loading_.count(className) > 0; }
+    bool AnyLoading() const { return loadsInFlight_ > 0; }
+    // One frame's look at the Esc key (the manager runs it every frame from OnStart on).
+    void CheckEscape();
     // Class names of the windows in the table that are open, in table order.
     std::vector<std::string> OpenWindowNames() const;
     engine::RectTransform* RootFor(UIType type) const;

@@ -16,6 +16,7 @@ void UI_Finished::Init() {
     UIResultWindow::Init();
     reSetButton = BindButton("reSetButton", [this] { GameFinshedOnClick(); });
     toSandBoxButton = BindButton("toSandBoxButton", [this] { ToSandBoxOnClick(); });
+    menuButton = BindButton("menuButton", [this] { MenuOnClick(); });
     goldCountText = Bind<engine::Text>("goldCountText");
     doubleRewardToggle = Bind<engine::Toggle>("doubleRewardToggle");
     if (doubleRewardToggle)
@@ -23,6 +24,7 @@ void UI_Finished::Init() {
                                                        gameObject()->Life());
     reSetButtonPosition = ScenePosition(reSetButton);
     toSandBoxButtonPosition = ScenePosition(toSandBoxButton);
+    menuButtonPosition = ScenePosition(menuButton);
 }
 
 void UI_Finished::OnOpen() {
@@ -31,7 +33,9 @@ void UI_Finished::OnOpen() {
     // The single amount, whatever the toggle says.
     if (goldCountText && userDataService)
         goldCountText->SetText(std::to_string(userDataService->GetLevelReward(PlayerLevel())));
-    ButtonJump({{reSetButton, reSetButtonPosition}, {toSandBoxButton, toSandBoxButtonPosition}});
+    ButtonJump({{reSetButton, reSetButtonPosition},
+                {toSandBoxButton, toSandBoxButtonPosition},
+                {menuButton, menuButtonPosition}});
     isGetDoubleReward = bMSService && bMSService->BMSCtrlFinshedIsDoubleReward();
     if (doubleRewardToggle) doubleRewardToggle->SetIsOnWithoutNotify(isGetDoubleReward);
 }
@@ -41,23 +45,31 @@ void UI_Finished::OnClose() {
 }
 
 void UI_Finished::GameFinshedOnClick() {
+    CompleteLevelThen([this] { GameReSet(); });
+}
+
+void UI_Finished::MenuOnClick() {
+    CompleteLevelThen([this] { PayAndGoToMenu(); });
+}
+
+void UI_Finished::CompleteLevelThen(std::function<void()> playOn) {
     if (isGetDoubleReward) {
-        // A failed video still pays double: the flag is what GameReSet reads.
+        // A failed video still pays double: the flag is what the payout reads.
         auto* sdk = SDKManager::Ins();
         if (!sdk) {
-            GameReSet();
+            playOn();
             return;
         }
-        sdk->ShowRewardedAds(WhileAlive([this] {
+        sdk->ShowRewardedAds(WhileAlive([this, playOn] {
                                  GAEvent("AD_LeveVideo1Gate_" + Padded(PlayerLevel()));
-                                 GameReSet();
+                                 playOn();
                              }),
-                             WhileAlive([this] { GameReSet(); }));
+                             WhileAlive(playOn));
         return;
     }
     GAEvent("AD_LevelCompente_" + Padded(PlayerLevel()));
     if (bMSService) bMSService->ClickNextLevelShowInt();
-    GameReSet();
+    playOn();
 }
 
 void UI_Finished::GameReSet() {
@@ -67,6 +79,13 @@ void UI_Finished::GameReSet() {
     if (mapManager) mapManager->ReSetMap();
     if (playerManager) playerManager->ReSetPlayerToStartPoint();
     CloseSelf();
+}
+
+void UI_Finished::PayAndGoToMenu() {
+    if (userDataService) userDataService->AddOnSubLevel(1, isGetDoubleReward);
+    // As the last map's window goes back: the next start builds the next level's map.
+    CloseSelf();
+    if (gameService) gameService->GameNotStarted();
 }
 
 void UI_Finished::ToSandBoxOnClick() {

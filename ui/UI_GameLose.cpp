@@ -10,14 +10,16 @@ BW_REGISTER_COMPONENT(UI_GameLose);
 void UI_GameLose::Init() {
     UIResultWindow::Init();
     reSetButton = BindButton("reSetButton", [this] { GameReSet(); });
+    menuButton = BindButton("menuButton", [this] { BackToMenu(); });
     reSetButtonPosition = ScenePosition(reSetButton);
+    menuButtonPosition = ScenePosition(menuButton);
 }
 
 void UI_GameLose::OnOpen() {
     UIResultWindow::OnOpen();
     ShowFinishTime();
     GAEvent("LevelFail_" + Padded(PlayerLevel()));
-    ButtonJump({{reSetButton, reSetButtonPosition}});
+    ButtonJump({{reSetButton, reSetButtonPosition}, {menuButton, menuButtonPosition}});
 }
 
 void UI_GameLose::OnClose() {
@@ -33,4 +35,8 @@ void UI_GameLose::GameReSet() {
     if (mapManager) mapManager->ReSetMap();
     CloseSelf();
     if (bMSService) bMSService->ClickNextLevelShowInt();
+}
+
+void UI_GameLose::BackToMenu() {
+    LeaveGameToMenu();
 }

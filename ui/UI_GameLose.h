@@ -1,7 +1,8 @@
 #pragma once
-// A lost level: play time and a retry of the same level (nothing paid, the level unchanged).
+// A lost level: play time, a retry of the same level (nothing paid, the level unchanged) and the way
+// back to the menu, which leaves as the pause window's quit does. Both buttons jump into place.
 //
-// Controls found by object name: reSetButton, timeText.
+// Controls found by object name: reSetButton, menuButton, timeText.
 #include "ui/UIResultWindow.h"
 
 class UI_GameLose : public UIResultWindow {
@@ -12,7 +13,10 @@ class UI_GameLose : public UIResultWindow {
     void OnClose() override;
 
     engine::Button* reSetButton = nullptr;
+    engine::Button* menuButton = nullptr;
     engine::Vec2 reSetButtonPosition{};
+    engine::Vec2 menuButtonPosition{};
 
     void GameReSet();
+    void BackToMenu();
 };

@@ -29,8 +29,5 @@ void UI_GamePause::OnClose() {
 
 void UI_GamePause::QuitToMainMenu() {
     SetTimeScale(1);
-    if (gameService && gameService->isSandBox && mapManager) mapManager->SaveCurrentMap();
-    if (gameService) gameService->GameNotStarted();
-    CloseSelf();
-    if (bMSService) bMSService->BackMenuBMSCtrlRawScreen();
+    LeaveGameToMenu();
 }

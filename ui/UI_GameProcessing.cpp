@@ -1,6 +1,7 @@
 #include "ui/UI_GameProcessing.h"
 
 #include <cmath>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,7 @@
 #include "ui/UI_Joystick.h"
 #include "ui/UI_LevelTreasureMenu.h"
 #include "ui/UI_Packer.h"
+#include "ui/TouchLayout.h"
 #include "world/BackGroupManager.h"
 #include "world/MapManager.h"
 #include "world/MapService.h"
@@ -116,6 +118,14 @@ void UI_GameProcessing::BindParts() {
     selectSwordGuide = FindInWindow("selectSwordGuide");
     selectBlockGuide = FindInWindow("selectBlockGuide");
     keyHintText = FindInWindow("keyHintText") ? Bind<engine::Text>("keyHintText") : nullptr;
+    keyBadges_.clear();
+    std::function<void(engine::GameObject*)> collect = [&](engine::GameObject* o) {
+        for (auto& c : o->children()) {
+            if (c->name() == "keyBadge") keyBadges_.push_back(c.get());
+            collect(c.get());
+        }
+    };
+    collect(gameObject());
 }
 
 void UI_GameProcessing::WireControls(const engine::LifeToken& life) {
@@ -204,6 +214,8 @@ void UI_GameProcessing::OnOpen() {
     UpdateWorldTime();
     UpdateLevelInfo();
     UpdateCurrentSelectItem();
+    touchControlsDirty_ = true;
+    UpdateTouchControls();
 
     engine::Engine::Get()
         .scheduler
@@ -414,6 +426,7 @@ void UI_GameProcessing::PlayerEdibleItem() {
     Bus().Publish<eGlobalEvent::PlayerEdibleItem>();
 }
 void UI_GameProcessing::OpenUIPack() {
+    if (PauseWindowUp()) return; // the bag never opens over the pause window
     OpenWindows<UI_Packer>();
 }
 
@@ -483,6 +496,7 @@ void UI_GameProcessing::Sleep() {
 // ---- per frame -------------------------------------------------------------------------------------
 
 void UI_GameProcessing::OnUpdate() {
+    UpdateTouchControls();
     UpdateJoystick();
     if (gameService && gameService->isSandBox) {
         updateInterval += engine::Engine::Get().time.deltaTime;
@@ -510,7 +524,7 @@ void UI_GameProcessing::UpdateJoystick() {
     }
 
     engine::Rect area = JoystickArea();
-    if (newTouch && !isTouchDown) {
+    if (newTouch && !isTouchDown && TouchControlsShown()) {
         bool sandBox = gameService && gameService->isSandBox;
         if (!sandBox) {
             // A tap on the world dismisses a sign's text.
@@ -575,14 +589,11 @@ void UI_GameProcessing::HandleDesktopKeys() {
     const engine::Input& input = engine::Engine::Get().input;
     auto* ui = engine::UiModule::Get();
     if (ui && ui->events().IsEditingText()) return; // typing on a sign
+    // Under the pause window the game stands still and no key reaches it (Esc resumes, by the
+    // window manager's Esc table, as it pauses from here).
+    if (PauseWindowUp()) return;
     UIBase* packer = uIManager ? uIManager->GetWindows<UI_Packer>() : nullptr;
     bool packerOpen = packer && packer->isOpening;
-    UIBase* pause = uIManager ? uIManager->GetWindows<UI_GamePause>() : nullptr;
-    if (pause && pause->isOpening) {
-        // The game stands still under the pause window: no key reaches it; Esc only resumes.
-        if (input.GetKeyDown(engine::Key::Escape)) CloseWindows<UI_GamePause>();
-        return;
-    }
 
     static const engine::Key kSlotKeys[] = {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3,
                                             engine::Key::Num4, engine::Key::Num5, engine::Key::Num6,
@@ -601,11 +612,50 @@ void UI_GameProcessing::HandleDesktopKeys() {
         else
             OpenUIPack();
     }
-    if (input.GetKeyDown(engine::Key::Escape)) {
-        if (packerOpen)
-            CloseWindows<UI_Packer>();
-        else
-            OpenGamePause();
+    if (packerOpen) return; // the bag covers the HUD's buttons
+    if (input.GetKeyDown(engine::Key::F) || input.GetMouseButtonDown(1)) PlayerAttack();
+    // The keys of the HUD's other buttons press them as a finger would, so each acts exactly when
+    // its button is shown: eat with food selected, sleep by a bed, ignite by TNT, the treasure while
+    // its countdown runs.
+    for (const DesktopKey& k : DesktopKeys())
+        if (input.GetKeyDown(k.key))
+            if (engine::Button* b = this->*(k.button)) b->Click();
+}
+
+const std::vector<UI_GameProcessing::DesktopKey>& UI_GameProcessing::DesktopKeys() {
+    static const std::vector<DesktopKey> keys = {
+        {engine::Key::Q, &UI_GameProcessing::edibleItemButton},
+        {engine::Key::B, &UI_GameProcessing::sleepButton},
+        {engine::Key::T, &UI_GameProcessing::igniteTNTButton},
+        {engine::Key::C, &UI_GameProcessing::levelTreasureButton},
+    };
+    return keys;
+}
+
+bool UI_GameProcessing::PauseWindowUp() const {
+    UIBase* pause = uIManager ? uIManager->GetWindows<UI_GamePause>() : nullptr;
+    return pause && pause->isOpening;
+}
+
+bool UI_GameProcessing::TouchControlsShown() const {
+    return touchControlsShown_;
+}
+
+void UI_GameProcessing::UpdateTouchControls() {
+    bool show = TouchLayout::ShowTouchControlsNow(userDataService && userDataService->IsGuideIng());
+    // The key names (the hint line, the badges on the buttons) are for a player with a mouse.
+    bool keys = TouchLayout::UsingMouseNow();
+    if (keys != keyNamesShown_ || touchControlsDirty_) {
+        keyNamesShown_ = keys;
+        if (keyHintText) keyHintText->gameObject()->SetActive(keys);
+        for (engine::GameObject* badge : keyBadges_) badge->SetActive(keys);
     }
-    if (!packerOpen && (input.GetKeyDown(engine::Key::F) || input.GetMouseButtonDown(1))) PlayerAttack();
+    if (show == touchControlsShown_ && !touchControlsDirty_) return;
+    touchControlsShown_ = show;
+    touchControlsDirty_ = false;
+    if (!show && isTouchDown) SetPlayerInputStop();
+    if (myJoystickRoot) myJoystickRoot->gameObject()->SetActive(show);
+    if (myJoystickBG) myJoystickBG->gameObject()->SetActive(show);
+    ShowButton(jumpButton, show);
+    ShowButton(attackButton, show);
 }

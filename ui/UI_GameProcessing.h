@@ -18,13 +18,14 @@
 // myJoystickRoot, myJoystickBG, myJoystickThumb, pauseButton, playerHPImage, tipsText, sleepMask,
 // goldText, sandBoxTipsButton, randomBlockCountText, levelTargetObject, playerInputObject,
 // playerInputField, levelTreasureButton, levelTreasureCloseTimeText, openPackGuide, selectSwordGuide,
-// selectBlockGuide, and the desktop key line keyHintText.
+// selectBlockGuide, the desktop key line keyHintText, and "keyBadge" objects naming a button's key.
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Stream.h"
 #include "engine/core/Tween.h"
+#include "engine/input/Input.h"
 #include "ui/UIBase.h"
 
 namespace engine {
@@ -151,6 +152,17 @@ class UI_GameProcessing : public UIBase {
     void OpenLevelTreasureMenu();
     // The treasure window is open or on its way.
     bool LevelTreasureWindowUp() const;
+    bool PauseWindowUp() const;
+    // The on-screen joystick, jump and attack buttons are shown (ui/TouchLayout.h); while they are
+    // hidden the joystick is never grabbed and a click there reaches the world.
+    bool TouchControlsShown() const;
+    // A desktop key for each HUD button that has no other: it presses the button, so it acts only
+    // while the button is shown. Q eat, B sleep, T ignite TNT, C level treasure.
+    struct DesktopKey {
+        engine::Key key;
+        engine::Button* UI_GameProcessing::*button;
+    };
+    static const std::vector<DesktopKey>& DesktopKeys();
     void PlayerInputOnEndEdit(const std::string& text);
 
     // One frame of play: the joystick, the clock texts and the desktop keys.
@@ -172,9 +184,14 @@ class UI_GameProcessing : public UIBase {
     void SetSleepMaskAlpha(float a);
     void UpdateJoystick();
     void HandleDesktopKeys();
+    void UpdateTouchControls();
     void SelectSlot(int32_t slot);
     void ShowButton(engine::Button* b, bool on);
     std::string Localized(int32_t id, const std::string& fallback) const;
 
     engine::SubscriptionGroup life_; // bound in Init, for the life of this instance
+    bool touchControlsShown_ = true;
+    bool touchControlsDirty_ = true; // laid out again at every opening
+    bool keyNamesShown_ = true;
+    std::vector<engine::GameObject*> keyBadges_; // "keyBadge" objects: a button's key name
 };

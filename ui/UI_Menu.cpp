@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/util/Json.h"
 #include "ui/UIManager.h"
@@ -48,6 +49,8 @@ void UI_Menu::Init() {
     turntableButton = BindButton("turntableButton", [this] { OpenTurntable(); });
     debugButton = BindButton("debugButton", [this] { DebugOnClick(); });
     selectModeButton = BindButton("selectModeButton", [this] { OpenSelectModeMenu(); });
+    quitButton = BindButton("quitButton", [this] { QuitOnClick(); });
+    loadSandBoxHint = FindInWindow("loadSandBoxHint");
     selectSkinButton = BindButton("selectSkinButton", [this] { SelectSkinOnClick(); });
     adsUnlockSkinButton = BindButton("adsUnlockSkinButton", [this] { ADSUnlockSkinOnClick(); });
     goldUnLockButton = BindButton("goldUnLockButton", [this] { GoldUnLockSkinOnClick(); });
@@ -69,6 +72,9 @@ void UI_Menu::OnOpen() {
     UIGameWindow::OnOpen();
     if (loadSandBoxButton) loadSandBoxButton->SetInteractable(HasSavedWorld());
     ShowGoldLive(goldText);
+    loadHintTappedUntil_ = -1;
+    UpdateLoadSandBoxHint();
+    engine::Engine::Get().scheduler.EveryFrame([this] { UpdateLoadSandBoxHint(); }).AddTo(comp);
     DragonApper();
     OpenSkinPopup();
     ShowTutorialHint();
@@ -78,6 +84,7 @@ void UI_Menu::OnOpen() {
 
 void UI_Menu::OnClose() {
     UIGameWindow::OnClose();
+    if (loadSandBoxHint) loadSandBoxHint->SetActive(false);
     CloseSkinPopup();
 }
 
@@ -88,6 +95,31 @@ void UI_Menu::ShowTutorialHint() {
     tutorialHint->SetActive(neverTaken);
     if (neverTaken && tutorialHintText && languageService)
         tutorialHintText->SetText(languageService->GetLanguage(kTutorialHintText));
+}
+
+void UI_Menu::QuitOnClick() {
+    // The program ends after this frame; the quit hook saves the record as closing the window does.
+    engine::Log::Info("UI_Menu: quit");
+    engine::Engine::Get().RequestQuit();
+}
+
+void UI_Menu::UpdateLoadSandBoxHint() {
+    if (!loadSandBoxHint || !loadSandBoxButton) return;
+    bool disabled = !loadSandBoxButton->interactable() && loadSandBoxButton->gameObject()->activeInHierarchy();
+    auto* rt = loadSandBoxButton->gameObject()->GetComponent<engine::RectTransform>();
+    const engine::Engine& e = engine::Engine::Get();
+    const engine::Input& input = e.input;
+    bool hovered = false;
+    if (disabled && rt) {
+        engine::Rect r = rt->GetScreenRect();
+        // A mouse rests on it; a finger has no hover, so a tap on it shows the line for a while.
+        hovered = input.lastPointerDevice() == engine::PointerDevice::Mouse && r.Contains(input.mousePosition());
+        for (const engine::Touch& t : input.touches())
+            if (t.phase == engine::TouchPhase::Began && r.Contains(t.position))
+                loadHintTappedUntil_ = e.time.unscaledTime + kLoadHintTapSeconds;
+    }
+    bool show = disabled && (hovered || e.time.unscaledTime < loadHintTappedUntil_);
+    if (loadSandBoxHint->activeSelf() != show) loadSandBoxHint->SetActive(show);
 }
 
 // ---- game starts --------------------------------------------------------------------------------

@@ -11,8 +11,11 @@
 // skinViewRoot (with a UIFigureView to draw the figure), selectSkinButton, adsUnlockSkinButton,
 // goldUnLockButton, toTurntableGetSkinButton, goldUnlockCostText, debugButton, selectModeButton (opens the
 // mode choice, the way to the sandbox starting kit); optionally
-// skinNameText (the offered skin's name, text 2000 + skin) and tutorialHint with its text
-// tutorialHintText (text 468, shown to a player who has never taken the tutorial).
+// skinNameText (the offered skin's name, text 2000 + skin), tutorialHint with its text
+// tutorialHintText (text 468, shown to a player who has never taken the tutorial), quitButton (leaves
+// the program, saving as closing the window does) and loadSandBoxHint (a line under the buttons that
+// says why Continue World is disabled, shown while the pointer rests on the disabled button and for a
+// few seconds after a finger taps it).
 #include "engine/core/Ref.h"
 #include "ui/UIGameWindow.h"
 
@@ -55,6 +58,9 @@ class UI_Menu : public UIGameWindow {
     engine::GameObject* tutorialHint = nullptr;
     engine::Text* tutorialHintText = nullptr;
     static constexpr int kTutorialHintText = 468;
+    engine::Button* quitButton = nullptr;
+    engine::GameObject* loadSandBoxHint = nullptr;
+    static constexpr double kLoadHintTapSeconds = 3;
     BackGroupManager* backGroupManager = nullptr;
     bool isInit = false;
     int currentRandomSkinID = -1;
@@ -77,6 +83,9 @@ class UI_Menu : public UIGameWindow {
     void DebugOnClick();
     void OpenLevelMap();
     void OpenSelectModeMenu();
+    void QuitOnClick();
+    // One frame of the Continue World hint.
+    void UpdateLoadSandBoxHint();
 
     void OpenSkinPopup();
     void CloseSkinPopup();
@@ -99,4 +108,5 @@ class UI_Menu : public UIGameWindow {
     static void SetShown(engine::Button* b, bool shown);
     // Counts figure requests: only the figure of the latest one is kept.
     int skinRequest_ = 0;
+    double loadHintTappedUntil_ = -1;
 };

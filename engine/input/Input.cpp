@@ -69,19 +69,29 @@ void Input::BeginFrame() {
     wheel_ = 0;
     textFrame_ = std::move(text_);
     text_.clear();
+    if (pendingPointer_ != PointerDevice::None) lastPointer_ = pendingPointer_;
+    pendingPointer_ = PointerDevice::None;
 }
 
-void Input::FeedTouch(int fingerId, TouchPhase phase, Vec2 position) { pendingTouches_.push_back({fingerId, position, {}, phase}); }
+void Input::FeedTouch(int fingerId, TouchPhase phase, Vec2 position) {
+    pendingTouches_.push_back({fingerId, position, {}, phase});
+    pendingPointer_ = PointerDevice::Touch;
+}
 
 void Input::FeedMouseButton(int button, bool down, Vec2 position) {
     mousePos_ = position;
+    if (pendingPointer_ != PointerDevice::Touch) pendingPointer_ = PointerDevice::Mouse;
     if (button < 0 || button >= 3) return;
     if (down && !mouse_[button]) pendingDown_[button] = true;
     if (!down && mouse_[button]) pendingUp_[button] = true;
     mouse_[button] = down;
 }
 
-void Input::FeedMouseMove(Vec2 position) { mousePos_ = position; }
+void Input::FeedMouseMove(Vec2 position) {
+    // A real mouse that moves; the same place fed again (a window regaining focus) tells nothing.
+    if (position != mousePos_ && pendingPointer_ != PointerDevice::Touch) pendingPointer_ = PointerDevice::Mouse;
+    mousePos_ = position;
+}
 
 void Input::FeedKey(Key key, bool down) {
     auto i = static_cast<size_t>(key);

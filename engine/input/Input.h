@@ -13,6 +13,9 @@ namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
+// The kind of pointer the player used last: a finger or a mouse (none until either is seen).
+enum class PointerDevice { None, Mouse, Touch };
+
 struct Touch {
     int fingerId = 0;
     Vec2 position;
@@ -43,7 +46,10 @@ public:
     void FeedTouch(int fingerId, TouchPhase phase, Vec2 position);
     void FeedMouseButton(int button, bool down, Vec2 position);
     void FeedMouseMove(Vec2 position);
-    void FeedMouseWheel(float dy) { wheel_ += dy; }
+    void FeedMouseWheel(float dy) {
+        wheel_ += dy;
+        if (pendingPointer_ != PointerDevice::Touch) pendingPointer_ = PointerDevice::Mouse;
+    }
     void FeedKey(Key key, bool down);
     void FeedText(const std::string& utf8) { text_ += utf8; }
 
@@ -60,6 +66,8 @@ public:
     bool GetKeyDown(Key k) const { return keysDown_[static_cast<size_t>(k)]; }
     bool GetKeyUp(Key k) const { return keysUp_[static_cast<size_t>(k)]; }
     const std::string& textInput() const { return textFrame_; }
+    // The pointer of the last frame in which one was used; a finger wins over a mouse within a frame.
+    PointerDevice lastPointerDevice() const { return lastPointer_; }
 
     // Whether a screen point lies over an interface element that takes pointer input (set by the UI).
     std::function<bool(Vec2)> pointerOverUi;
@@ -77,6 +85,7 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> keys_{}, keysDown_{}, keysUp_{};
     std::array<bool, static_cast<size_t>(Key::Count)> pendKeysDown_{}, pendKeysUp_{};
     std::string text_, textFrame_;
+    PointerDevice pendingPointer_ = PointerDevice::None, lastPointer_ = PointerDevice::None;
 };
 
 }  // namespace engine
