@@ -62,6 +62,7 @@ nlohmann::json PlayerSection() {
             {"hp", p->currentHP},
             {"maxHP", p->maxHP},
             {"dead", p->isDead},
+            {"deathCause", DamageCauseName(p->DeathCause())},
             {"sleeping", p->sleeping},
             {"facing", p->GetDirction().x < 0 ? "left" : "right"},
             {"inBedRange", p->inBedRange},

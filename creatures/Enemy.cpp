@@ -53,7 +53,7 @@ void Enemy::Attack(float hurt) {
         engine::GameObject* obj = c->gameObject();
         if (!obj || obj == gameObject() || obj->IsChildOf(gameObject()) || c->isTrigger()) continue;
         if (auto* target = obj->GetComponentInParent<OrganismBase>())
-            target->OnDamage(hurt, gameObject()->position(), repelPower);
+            target->OnDamage(hurt, gameObject()->position(), repelPower, eDamageCause::Monster);
         break;
     }
     PlayAnim("attack_1");

@@ -19,6 +19,7 @@ class Enemy : public OrganismBase {
     void OnUpdate() override;
     void OnFixedUpdate() override;
     void Attack(float hurt) override;
+    using OrganismBase::OnDamage;
     void OnDamage(float value, engine::Vec3 worldPos, float repelPower) override;
     void Dead(float delay) override;
 

@@ -36,6 +36,7 @@ class Enemy_Burst : public Enemy {
     void OnUpdate() override;
     void OnFixedUpdate() override;
     void Attack(float hurt) override;
+    using OrganismBase::OnDamage;
     void OnDamage(float value, engine::Vec3 worldPos, float repelPower) override;
     void Dead(float delay) override;
     void Ignite();

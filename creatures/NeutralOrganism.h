@@ -10,6 +10,7 @@ class NeutralOrganism : public OrganismBase {
     void Init() override;
     void OnUpdate() override;
     void OnFixedUpdate() override;
+    using OrganismBase::OnDamage;
     void OnDamage(float value, engine::Vec3 worldPos, float repelPower) override;
     void Dead(float delay) override;
 

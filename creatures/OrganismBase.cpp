@@ -172,6 +172,12 @@ void OrganismBase::OnDamage(float /*value*/, Vec3 worldPos, float repel) {
     desiredRepelledDirction = Vec3(away * repel);
 }
 
+void OrganismBase::OnDamage(float value, Vec3 worldPos, float repel, eDamageCause cause) {
+    pendingDamageCause = cause;
+    OnDamage(value, worldPos, repel);
+    pendingDamageCause = eDamageCause::None;
+}
+
 bool OrganismBase::ApplyDamage(float value, Vec3 worldPos, float repel, float deadDelay) {
     if (isDead) return false;
     OrganismBase::OnDamage(value, worldPos, repel);

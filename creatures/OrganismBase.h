@@ -106,6 +106,8 @@ class OrganismBase : public PoolObject, public WorldCreature {
     virtual void OnFixedUpdate();
     virtual void Attack(float hurt);
     void OnDamage(float value, engine::Vec3 worldPos, float repelPower) override;
+    // OnDamage with its reason: the player keeps it to say why its health drops and why it died.
+    void OnDamage(float value, engine::Vec3 worldPos, float repelPower, eDamageCause cause) final;
     virtual void Dead(float delayRecycleTime);
     void OnRecycle() override;
 
@@ -160,6 +162,8 @@ class OrganismBase : public PoolObject, public WorldCreature {
     // The usual reaction to damage: knock-back, hit points, then OnHit or Dead(delay). Ignored when
     // dead. True when the hit killed the creature.
     bool ApplyDamage(float value, engine::Vec3 worldPos, float repelPower, float deadDelay);
+    // The reason of the hit being handled now; None for a hit that named none.
+    eDamageCause pendingDamageCause = eDamageCause::None;
 
   private:
     bool OneShotPlaying() const;

@@ -159,6 +159,7 @@ void Player::ReSetState() {
     desiredVelocity = {};
     if (body) body->SetVelocity({0, 0});
     isDead = false;
+    deathCause_ = eDamageCause::None;
     desiredRepelled = false;
     desiredClimb = false;
     desiredJump = false;
@@ -257,7 +258,10 @@ void Player::OnUpdate() {
     if (input->GetKeyDown(engine::Key::Space)) desiredJump = true;
     if (IsTouch() && mainCamera) TapAtWorldPoint(mainCamera->ScreenToWorld(GetTouchPosition().xy()));
 
-    if (mapManager && gameObject()->position().y < mapManager->deadZoneY) gameService->GameFinished(false);
+    if (mapManager && gameObject()->position().y < mapManager->deadZoneY) {
+        if (!isDead) deathCause_ = eDamageCause::Fall;
+        gameService->GameFinished(false);
+    }
 }
 
 void Player::OnFixedUpdate() {
@@ -403,10 +407,15 @@ void Player::Attack(float /*hurt*/) {
 
 void Player::OnDamage(float value, Vec3 worldPos, float repel) {
     if (isDead) return;
+    const eDamageCause cause = pendingDamageCause;
     OrganismBase::OnDamage(value, worldPos, repel);
     // A blow (it knocks the hero back) is heard; the slow hunger of survival is not, every five seconds.
     if (value > 0 && repel > 0) GameSounds::Hurt(gameObject()->position().xy());
-    if (AddOnSubHP_OutIsDead(-value)) Dead(0);
+    onHurt_.OnNext({value, cause});
+    if (AddOnSubHP_OutIsDead(-value)) {
+        deathCause_ = cause;
+        Dead(0);
+    }
     PublishHP();
 }
 

@@ -5,6 +5,7 @@
 // the game when it dies or falls out of the world. Its look is a skin figure under "Root"; the
 // figure's "sword" child shows the held weapon.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "creatures/HeroSounds.h"
@@ -59,10 +60,21 @@ class Player : public OrganismBase {
     // Local scale of a skin figure under "Root".
     static constexpr float kSkinScale = 0.8f;
 
+    // One hit the player took: its hit points and reason.
+    struct Hurt {
+        float value = 0;
+        eDamageCause cause = eDamageCause::None;
+    };
+    // Every hit taken while alive, as it lands (the HUD's hunger mark, the first-day bot).
+    engine::Subscription SubOnHurt(std::function<void(const Hurt&)> fn) { return onHurt_.Subscribe(std::move(fn)); }
+    // Why the last game ended in a death (None while alive); the result windows name it.
+    eDamageCause DeathCause() const { return deathCause_; }
+
     void Init() override;
     void OnUpdate() override;
     void OnFixedUpdate() override;
     void Attack(float hurt) override;
+    using OrganismBase::OnDamage;
     void OnDamage(float value, engine::Vec3 worldPos, float repelPower) override;
     void Dead(float delayTime) override;
 
@@ -114,6 +126,8 @@ class Player : public OrganismBase {
 
     PlayerDesktopInput desktop_;
     HeroSounds sounds_;
+    engine::Subject<Hurt> onHurt_;
+    eDamageCause deathCause_ = eDamageCause::None;
     engine::SubscriptionGroup stateSub_;
     engine::GameObject* sleepMark_ = nullptr;
     // The HUD was told of a TNT or a sign in reach (and must hear when it goes).

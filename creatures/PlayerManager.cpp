@@ -71,7 +71,7 @@ void PlayerManager::SurviveTick() {
     cursurviveDamageDuraction += 1;
     if (cursurviveDamageDuraction < surviveDamageInterval) return;
     cursurviveDamageDuraction = 0;
-    player->OnDamage(surviveDamage, {0, 0, 0}, 0);
+    player->OnDamage(surviveDamage, {0, 0, 0}, 0, eDamageCause::Starved);
 }
 
 void PlayerManager::Dress(engine::GameObject* figure) {

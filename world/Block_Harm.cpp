@@ -30,5 +30,5 @@ void Block_Harm::OnTriggerEnter2D(engine::Collider2D* other) {
 void Block_Harm::Harm(engine::GameObject* other) {
     if (!active || !other || !LayerMask::Contains(harmLayer, other->layer())) return;
     if (auto* creature = other->GetComponentInParent<WorldCreature>())
-        creature->OnDamage(harmPower, gameObject()->position(), repelPower);
+        creature->OnDamage(harmPower, gameObject()->position(), repelPower, eDamageCause::Hazard);
 }

@@ -29,7 +29,7 @@ void TNTBlast::Burst(engine::GameObject* self, engine::Vec2 center, float radius
                 tnt && tnt->gameObject() != self && handled.insert(tnt).second)
                 tnt->Ignite();
         } else if (auto* creature = obj->GetComponentInParent<WorldCreature>()) {
-            if (handled.insert(creature).second) creature->OnDamage(damage, engine::Vec3(center), repel);
+            if (handled.insert(creature).second) creature->OnDamage(damage, engine::Vec3(center), repel, eDamageCause::Explosion);
         } else if (auto* block = obj->GetComponentInParent<BaseBlock>()) {
             if (handled.insert(block).second) block->BlockOnDestroy(true);
         } else if (auto* pickup = obj->GetComponentInParent<BaseItem>()) {

@@ -2,6 +2,7 @@
 // What the world asks of a creature that lives in it: to start once spawned or loaded, to take a
 // blast or a harmful block, to go back to its pool, and what a saved world keeps of it. The
 // creatures implement it, so the world never includes them.
+#include "core/eDamageCause.h"
 #include "core/ePoolType.h"
 #include "engine/core/Math.h"
 
@@ -12,6 +13,8 @@ public:
     virtual ~WorldCreature() = default;
     virtual void Init() = 0;
     virtual void OnDamage(float value, engine::Vec3 worldPos, float repelPower) = 0;
+    // The same hit with its reason (a blast, a harmful block), which the player keeps.
+    virtual void OnDamage(float value, engine::Vec3 worldPos, float repelPower, eDamageCause cause) = 0;
     virtual void OnRecycle() = 0;
     virtual bool IsMonster() const = 0;
 
