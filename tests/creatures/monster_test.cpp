@@ -20,27 +20,32 @@ using engine::Vec3;
 class MonsterTest : public creaturetest::CreatureFixture {};
 
 TEST_F(MonsterTest, AMonsterNoticesChasesAndGivesUpByItsTwoRadii) {
+    // Distances from the player, measured from the template's own radii (0 means from the player).
+    enum Radius { None, Vigilance, Follow };
     struct Case {
         bool chasing;
+        Radius from;
         float dx;
         bool chasingAfter;
         int state;
     } cases[] = {
-        {false, 4.9f, true, 0},  {false, 5.0f, false, 0}, {true, 9.9f, true, 1},
-        {true, 10.0f, false, 1}, {true, -6, true, 1},     {true, 0.5f, true, 0},  // at reach: stands and fights
+        {false, Vigilance, -0.1f, true, 0}, {false, Vigilance, 0, false, 0}, {true, Follow, -0.1f, true, 1},
+        {true, Follow, 0, false, 1},        {true, None, -6, true, 1},    {true, None, 0.5f, true, 0},  // at reach: stands and fights
     };
     StartLevel();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.chasing ? "chasing" : "wandering") << " at " << c.dx);
         auto* monster = StillCreature<Enemy>(ePoolType::Enemey_0, 0);
+        const float base = c.from == Vigilance ? monster->vigilanceRadius : c.from == Follow ? monster->maxFollowRadius : 0;
+        const float dx = base + c.dx;
+        SCOPED_TRACE(testing::Message() << (c.chasing ? "chasing" : "wandering") << " at " << dx);
         monster->isFollowing = c.chasing;
-        monster->gameObject()->SetPosition(player->gameObject()->position() + Vec3{c.dx, 0, 0});
+        monster->gameObject()->SetPosition(player->gameObject()->position() + Vec3{dx, 0, 0});
         monster->OnUpdate();
         EXPECT_EQ(monster->isFollowing, c.chasingAfter);
         EXPECT_EQ(monster->AnimState(), c.state);
         if (c.chasing && c.dx != 0.5f) {
             EXPECT_FLOAT_EQ(monster->desiredVelocity.x,
-                            (c.dx > 0 ? -1 : 1) * (c.chasingAfter ? monster->maxRunSpeed : monster->maxWalkSpped));
+                            (dx > 0 ? -1 : 1) * (c.chasingAfter ? monster->maxRunSpeed : monster->maxWalkSpped));
         }
         GameObject::Destroy(monster->gameObject());
         Step();

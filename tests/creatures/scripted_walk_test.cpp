@@ -47,7 +47,7 @@ class ScriptedWalk : public bwtest::GameFixture {
 TEST_F(ScriptedWalk, APlayerWalksBreaksPlacesHuntsAndReachesTheFlag) {
     bwtest::ErrorLogCheck errors;  // the whole run, start-up included
     BootAndLoad();
-    // Every draw answers 0: the woolhog stands where it is and drops its first entry (raw meat).
+    // Every draw answers 0: the woolhog stands where it is and drops its first entry (two raw meat).
     savedRandom = engine::Random::SetSource(std::make_unique<engine::ScriptedRandom>());
     const std::string fixtures = std::string(BW_SOURCE_DIR) + "/tests/creatures/fixtures/";
     std::string error;
@@ -82,7 +82,7 @@ TEST_F(ScriptedWalk, APlayerWalksBreaksPlacesHuntsAndReachesTheFlag) {
     ASSERT_EQ(struck["creatures"].size(), 1u);
     EXPECT_TRUE(struck["creatures"][0]["dead"].get<bool>()) << "two blows kill the woolhog";
     EXPECT_EQ(struck["creatures"][0]["animation"], "die");
-    EXPECT_EQ(Count(end, 302), 1) << "its raw meat was collected";
+    EXPECT_EQ(Count(end, 302), 2) << "its raw meat was collected";
     EXPECT_EQ(end["game"]["state"], "Finished");
     EXPECT_TRUE(end["game"]["isWin"].get<bool>());
     EXPECT_FALSE(end["character"]["dead"].get<bool>());

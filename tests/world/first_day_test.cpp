@@ -118,10 +118,11 @@ class FirstDay : public bwtest::GameFixture {
             }
             think();
             if (std::getenv("BW_FIRST_DAY_TRACE") && f % kBotFps == 0) {
-                float dn = -1;
+                float dn = -1, dm = -1;
                 Nearest<NeutralOrganism>(maps->neutralRoot, 1000.0f, &dn);
+                Nearest<Enemy>(maps->monsterRoot, 1000.0f, &dm);
                 std::cout << "  t " << elapsed_ << " at " << Feet().x << "," << Feet().y << " hp " << player->currentHP
-                          << " nearest animal " << dn << " blocks ahead";
+                          << " nearest animal " << dn << " nearest monster " << dm << " blocks ahead";
                 for (float dx : {-1.0f, 1.0f})
                     for (float dy : {-0.5f, 0.5f, 1.5f, 2.5f})
                         std::cout << " " << BlockAt({std::round(Feet().x + dx), std::round(Feet().y + dy)});
