@@ -230,7 +230,12 @@ nlohmann::json HudSection() {
                 {"randomBlocks", text(hud->randomBlockCountText)},
                 {"tips", text(hud->tipsText)},
                 {"treasureTime", hud->levelTreasureCloseTime},
-                {"health", hud->playerHPImage ? hud->playerHPImage->fillAmount : 0.0f}};
+                {"health", hud->playerHPImage ? hud->playerHPImage->fillAmount : 0.0f},
+                {"hungerPulse", hud->healthCues.Pulsing()},
+                {"lowHealthWarning", hud->healthCues.Warning()},
+                {"eatPointer", hud->healthCues.PointingAt() == HUDHealthCues::Pointer::EatButton  ? "eat"
+                               : hud->healthCues.PointingAt() == HUDHealthCues::Pointer::FoodSlot ? "slot"
+                                                                                                   : "none"}};
     if (auto* packer = m->GetWindows<UI_Packer>()) {
         nlohmann::json recipes = nlohmann::json::array();
         for (const UI_CompositeItem* row : packer->compositeItems)

@@ -11,3 +11,15 @@ const char* DamageCauseName(eDamageCause cause) {
     }
     return "none";
 }
+
+int DeathCauseTextId(eDamageCause cause) {
+    switch (cause) {
+    case eDamageCause::Starved: return 504;
+    case eDamageCause::Monster: return 505;
+    case eDamageCause::Explosion: return 506;
+    case eDamageCause::Fall: return 507;
+    case eDamageCause::Hazard: return 508;
+    case eDamageCause::None: break;
+    }
+    return 0;
+}

@@ -13,3 +13,5 @@ enum class eDamageCause : int32_t {
 
 // Stable lower-case name for snapshots and logs ("none", "starved", ...).
 const char* DamageCauseName(eDamageCause cause);
+// The text-table line naming a cause of death (0 for None).
+int DeathCauseTextId(eDamageCause cause);

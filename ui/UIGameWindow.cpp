@@ -4,6 +4,7 @@
 #include "ads/SDKManager.h"
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
+#include "creatures/Player.h"
 #include "creatures/PlayerManager.h"
 #include "data/LanguageService.h"
 #include "data/SkinServices.h"
@@ -69,6 +70,16 @@ void UIGameWindow::GAEvent(const std::string& eventName) {
 
 std::string UIGameWindow::Padded(int level) {
     return SDKManager::GetGAIntString(level);
+}
+
+void UIGameWindow::ShowDeathCause() {
+    engine::GameObject* line = FindInWindow("causeText");
+    auto* text = line ? line->GetComponent<engine::Text>() : nullptr;
+    if (!text) return;
+    const Player* player = playerManager ? playerManager->GetPlayer() : nullptr;
+    const int id = DeathCauseTextId(player ? player->DeathCause() : eDamageCause::None);
+    line->SetActive(id != 0 && languageService);
+    if (id != 0 && languageService) text->SetText(languageService->GetLanguage(id));
 }
 
 std::string UIGameWindow::FormatText(int id, const std::string& arg) const {

@@ -68,6 +68,8 @@ class UIGameWindow : public UIBase {
     static void GAEvent(const std::string& eventName);
     // The level as event names carry it: three digits, zero-padded.
     static std::string Padded(int level);
+    // The line "causeText" of a window after a death says what killed the player (hidden when unknown).
+    void ShowDeathCause();
     // Text `id` of the table with {0} filled in.
     std::string FormatText(int id, const std::string& arg) const;
     // Writes the player's gold into `text` and keeps it following every change for this opening.

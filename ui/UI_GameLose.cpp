@@ -18,6 +18,7 @@ void UI_GameLose::Init() {
 void UI_GameLose::OnOpen() {
     UIResultWindow::OnOpen();
     ShowFinishTime();
+    ShowDeathCause();
     GAEvent("LevelFail_" + Padded(PlayerLevel()));
     ButtonJump({{reSetButton, reSetButtonPosition}, {menuButton, menuButtonPosition}});
 }

@@ -126,6 +126,8 @@ void UI_GameProcessing::BindParts() {
         }
     };
     collect(gameObject());
+    healthCues.Bind(Bind<engine::Image>("hungerMark"), Bind<engine::Text>("lowHealthWarning"),
+                    Bind<engine::Image>("eatPointer"), languageService);
 }
 
 void UI_GameProcessing::WireControls(const engine::LifeToken& life) {
@@ -210,6 +212,16 @@ void UI_GameProcessing::OnOpen() {
     }
 
     if (worldTimeBG) worldTimeBG->SetActive(sandBox);
+    Player* player = playerManager ? playerManager->GetPlayer() : nullptr;
+    healthCues.Reset(player && player->maxHP > 0 ? player->currentHP / player->maxHP : 1.0f);
+    if (player)
+        player
+            ->SubOnHurt([this](const Player::Hurt& hurt) {
+                if (healthCues.OnHurt(hurt.cause) && languageService && playerManager)
+                    ShowTips(languageService->Format(HUDHealthCues::kHungerTipsTextId,
+                                                     static_cast<int>(playerManager->surviveDamageInterval)));
+            })
+            .AddTo(comp);
     updateInterval = 0;
     UpdateWorldTime();
     UpdateLevelInfo();
@@ -340,6 +352,17 @@ void UI_GameProcessing::UpdateRandomBlockCountText(int32_t count) {
 
 void UI_GameProcessing::UpdatePlayerHPShow(float fraction) {
     if (playerHPImage) playerHPImage->SetFillAmount(fraction);
+    healthCues.SetHealth(fraction);
+}
+
+engine::GameObject* UI_GameProcessing::FirstFoodSlot() const {
+    if (!itemService) return nullptr;
+    for (UI_ItemListItem* slot : items) {
+        if (!slot->itemData.HasData()) continue;
+        const ItemConfig* c = itemService->GetItemConfig(slot->itemData);
+        if (c && c->CanUse == 1 && c->ItemType == 2) return slot->gameObject();
+    }
+    return nullptr;
 }
 
 void UI_GameProcessing::UpdateSleepButtonActive(bool active) {
@@ -507,6 +530,7 @@ void UI_GameProcessing::OnUpdate() {
         }
     }
     HandleDesktopKeys();
+    healthCues.Update(engine::Engine::Get().time.deltaTime, edibleItemButton, FirstFoodSlot());
 }
 
 void UI_GameProcessing::UpdateJoystick() {

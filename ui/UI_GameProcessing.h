@@ -18,7 +18,8 @@
 // myJoystickRoot, myJoystickBG, myJoystickThumb, pauseButton, playerHPImage, tipsText, sleepMask,
 // goldText, sandBoxTipsButton, randomBlockCountText, levelTargetObject, playerInputObject,
 // playerInputField, levelTreasureButton, levelTreasureCloseTimeText, openPackGuide, selectSwordGuide,
-// selectBlockGuide, the desktop key line keyHintText, and "keyBadge" objects naming a button's key.
+// selectBlockGuide, the desktop key line keyHintText, "keyBadge" objects naming a button's key, and
+// the health cues (ui/HUDHealthCues.h).
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "engine/core/Stream.h"
 #include "engine/core/Tween.h"
 #include "engine/input/Input.h"
+#include "ui/HUDHealthCues.h"
 #include "ui/UIBase.h"
 
 namespace engine {
@@ -90,6 +92,8 @@ class UI_GameProcessing : public UIBase {
     engine::GameObject* selectSwordGuide = nullptr;
     engine::GameObject* selectBlockGuide = nullptr;
     engine::Text* keyHintText = nullptr;
+    // The hunger mark, the low-health warning and its finger at the eat control.
+    HUDHealthCues healthCues;
 
     // State.
     int32_t levelTreasureCloseTime = 60;
@@ -187,6 +191,8 @@ class UI_GameProcessing : public UIBase {
     void UpdateTouchControls();
     void SelectSlot(int32_t slot);
     void ShowButton(engine::Button* b, bool on);
+    // The first hotbar slot that holds food one can eat, or none.
+    engine::GameObject* FirstFoodSlot() const;
     std::string Localized(int32_t id, const std::string& fallback) const;
 
     engine::SubscriptionGroup life_; // bound in Init, for the life of this instance

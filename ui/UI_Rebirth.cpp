@@ -19,6 +19,7 @@ void UI_Rebirth::Init() {
 void UI_Rebirth::OnOpen() {
     UIGameWindow::OnOpen();
     isRebirthing = false;
+    ShowDeathCause();
     StartCancelCountdown();
 }
 

@@ -15,6 +15,7 @@ void UI_SandBoxLose::Init() {
 void UI_SandBoxLose::OnOpen() {
     UIResultWindow::OnOpen();
     ShowFinishTime();
+    ShowDeathCause();
 }
 
 void UI_SandBoxLose::OnClose() {
