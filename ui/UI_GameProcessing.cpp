@@ -175,6 +175,13 @@ void UI_GameProcessing::ListenToTheGame(const engine::LifeToken& life) {
         [this](bool on, std::string text) { PlayerInputActive(on, text); }, life);
     bus.Listen<eGlobalEvent::UI_GameProcessing_ReStartLevelTreasureCloseTime>(
         [this] { ReStartLevelTreasureCloseTime(); }, life);
+    // A short toast when the world is saved during play (sleeping, or the program going to the background).
+    if (mapService)
+        mapService
+            ->SubOnMapSaved([this](const bool&) {
+                if (isOpening) ShowTips(Localized(kWorldSavedTextId, "Your world has been saved"));
+            })
+            .AddTo(life_);
 }
 
 void UI_GameProcessing::OnDestroy() {

@@ -127,6 +127,7 @@ class UI_GameProcessing : public UIBase {
     static constexpr int32_t kLevelTextId = 6;
     static constexpr int32_t kDayTextId = 7;
     static constexpr int32_t kWakeHour = 7;
+    static constexpr int32_t kWorldSavedTextId = 44;
 
     void SetPlayerInputStop();
     void OpenSelf();

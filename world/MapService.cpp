@@ -322,8 +322,11 @@ void MapService::WriteWorldAndRecord() {
     if (userDataService)
         if (std::optional<std::string> record = userDataService->RecordTextToSave())
             entries.emplace_back(UserDataService::PlayerPrefUserDataKey, std::move(*record));
-    if (!entries.empty() && !engine::PlayerPrefs::Store().SetStrings(entries))
+    if (!entries.empty() && !engine::PlayerPrefs::Store().SetStrings(entries)) {
         Log::Error("MapData: the world and the player record could not be written");
+        return;
+    }
+    if (!storedUnreadable_) mapSaved_.OnNext(true);
 }
 
 void MapService::LoadMapDataToInstantiate(GameObject* mapRoot, GameObject* monsterRoot,

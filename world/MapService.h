@@ -11,6 +11,7 @@
 #include "data/UserData.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Stream.h"
 #include "world/MapData.h"
 
 namespace engine {
@@ -65,6 +66,8 @@ class MapService : public ServiceBase {
     void SaveMapData(engine::GameObject* mapRoot, engine::GameObject* monsterRoot,
                      engine::GameObject* neutralRoot);
     void DeleteMapData();
+    // Each time the world has been written to the store (the HUD shows a short toast).
+    engine::Subscription SubOnMapSaved(std::function<void(const bool&)> fn) { return mapSaved_.Subscribe(std::move(fn)); }
     engine::Vec3 GetSavePlayerPosition() const;
     engine::GameObject* GetCurrentMapObject(engine::GameObject* parent);
     void DestroyCurrentMap();
@@ -85,6 +88,7 @@ class MapService : public ServiceBase {
     std::vector<std::string> LoadedMapKeys() const;
 
   private:
+    engine::Subject<bool> mapSaved_;
     void ReadStoredMapData();
     void WriteWorldAndRecord();
     bool KeepUnreadable(const std::string& text, const std::string& why);

@@ -15,6 +15,7 @@
 #include "ui/UI_ItemListItem.h"
 #include "ui/hud_fixture.h"
 #include "world/BackGroupManager.h"
+#include "world/MapManager.h"
 
 using engine::Key;
 
@@ -311,4 +312,19 @@ TEST_F(HudSandbox, GettingUpNeverPutsBackToBedAPlayerNoLongerSleeping) {
         EXPECT_FALSE(player->sleeping) << "the get-up put the player back to bed";
         EXPECT_FALSE(Shown(hud->sleepMask));
     }
+}
+
+TEST_F(HudSandbox, SavingTheWorldDuringPlayShowsAShortToast) {
+    StartGame(true);
+    auto* map = launcher().GetManager<MapManager>();
+    hud->sandBoxTipsButton->Click();
+    map->SaveCurrentMap();
+    EXPECT_EQ(HudTips(), "Your world has been saved");
+    StepSeconds(3.1f);
+    EXPECT_EQ(HudTips(), "(hidden)");
+    // A save while the HUD is closed (quitting to the menu) leaves nothing for the next game.
+    hud->CloseSelf();
+    map->SaveCurrentMap();
+    hud->OpenSelf();
+    EXPECT_EQ(HudTips(), "(hidden)");
 }
