@@ -237,7 +237,10 @@ void Player::OnUpdate() {
     if (attackCDTime > 0) attackCDTime -= engine::Engine::Get().time.deltaTime;
     ForgetVanishedThings();
     if (sleepMark_) sleepMark_->SetActive(sleeping && root && root->activeSelf());
-    if (isDead) return;
+    if (isDead) {
+        outline_.Hide();
+        return;
+    }
 
     // Input acts only during play: before a game the world is empty, after it the result is shown.
     bool playing = gameService && gameService->IsProcessing();
@@ -253,10 +256,14 @@ void Player::OnUpdate() {
     }
 
     desiredVelocity = {inputDirction.x * maxRunSpeed, desiredClimb ? maxRunSpeed * inputDirction.y : 0, 0};
-    if (!playing || !input || frozen) return;
+    if (!playing || !input || frozen) {
+        outline_.Hide();
+        return;
+    }
 
     if (input->GetKeyDown(engine::Key::Space)) desiredJump = true;
     if (IsTouch() && mainCamera) TapAtWorldPoint(mainCamera->ScreenToWorld(GetTouchPosition().xy()));
+    UpdateOutline(*input);
 
     if (mapManager && gameObject()->position().y < mapManager->deadZoneY) {
         if (!isDead) deathCause_ = eDamageCause::Fall;
@@ -278,6 +285,15 @@ int32_t Player::ItemUnderFoot() const {
     Vec2 below = gameObject()->position().xy() - Vec2{0, 0.25f};
     BaseBlock* block = StandingBlockIn(engine::Physics2D::OverlapPointAll(below, blockLayer, false));
     return block ? block->itemID : -1;
+}
+
+void Player::UpdateOutline(const engine::Input& input) {
+    // The mouse over the world: a finger has no place to hover, and a control under the mouse takes the tap.
+    if (input.touchCount() > 0 || !mainCamera || input.IsPointerOverUI(input.mousePosition())) {
+        outline_.Hide();
+        return;
+    }
+    outline_.Show(gameObject()->parent(), PreviewTap(mainCamera->ScreenToWorld(input.mousePosition())));
 }
 
 bool Player::IsTouch() const {
@@ -302,30 +318,57 @@ Vec2 Player::ReachCenter() const { return (gameObject()->position() + Vec3{0, 1,
 bool Player::TapAtWorldPoint(Vec2 p) {
     if (Vec2::Distance(ReachCenter(), p) >= clickRaduis) return false;
     // A tap on a block breaks it in one blow, whatever is selected.
-    std::vector<engine::Collider2D*> at;
-    for (const engine::RaycastHit2D& hit : engine::Physics2D::RaycastAll(p, {0, 0}, kTapProbeLength, blockLayer))
-        at.push_back(hit.collider);
-    if (BaseBlock* block = StandingBlockIn(at)) return block->BlockOnDestroy(true);
+    if (BaseBlock* block = BlockAt(p)) return block->BlockOnDestroy(true);
     return PlaceSelectedItem(p);
 }
 
-bool Player::PlaceSelectedItem(Vec2 p) {
-    if (!userDataService || !itemService) return false;
+BaseBlock* Player::BlockAt(Vec2 p) const {
+    std::vector<engine::Collider2D*> at;
+    for (const engine::RaycastHit2D& hit : engine::Physics2D::RaycastAll(p, {0, 0}, kTapProbeLength, blockLayer))
+        at.push_back(hit.collider);
+    return StandingBlockIn(at);
+}
+
+TapPreview Player::PreviewTap(Vec2 p) const {
+    TapPreview out;
+    out.inReach = Vec2::Distance(ReachCenter(), p) < clickRaduis;
+    Vec3 cell{static_cast<float>(engine::RoundToInt(p.x)), static_cast<float>(engine::RoundToInt(p.y)), 0};
+    out.cell = cell.xy();
+    if (BaseBlock* block = BlockAt(p)) {
+        // A block that cannot be broken takes the tap and does nothing.
+        if (block->itemConfig.CanDestroy != 0) {
+            out.action = TapPreview::Action::Break;
+            out.cell = block->gameObject()->position().xy();
+        }
+        return out;
+    }
+    if (PlaceableSelected(cell)) out.action = TapPreview::Action::Place;
+    return out;
+}
+
+const ItemConfig* Player::PlaceableSelected(Vec3 cell) const {
+    if (!userDataService || !itemService) return nullptr;
     ItemData selected = userDataService->GetCurrentSelectItemData();
     const ItemConfig* config = selected.HasData() ? itemService->GetItemConfig(selected.id) : nullptr;
-    if (!config || config->CanPlace != 1) return false;
-    Vec3 cell{static_cast<float>(engine::RoundToInt(p.x)), static_cast<float>(engine::RoundToInt(p.y)), 0};
-    float playerX = gameObject()->position().x;
-    float scaleX = 1;
+    if (!config || config->CanPlace != 1) return nullptr;
     if (config->ID == kBedItemID) {
         // The bed needs the cell beyond it, on the side away from the player, to be free.
-        float away = cell.x > playerX ? 1.0f : -1.0f;
+        float away = cell.x > gameObject()->position().x ? 1.0f : -1.0f;
         std::vector<engine::Collider2D*> beyond;
         for (const engine::RaycastHit2D& hit : engine::Physics2D::RaycastAll(cell.xy(), {away, 0}, 1, blockLayer))
             beyond.push_back(hit.collider);
-        if (StandingBlockIn(beyond)) return false;
-        scaleX = playerX < cell.x ? 1.0f : -1.0f;
+        if (StandingBlockIn(beyond)) return nullptr;
     }
+    return config;
+}
+
+bool Player::PlaceSelectedItem(Vec2 p) {
+    Vec3 cell{static_cast<float>(engine::RoundToInt(p.x)), static_cast<float>(engine::RoundToInt(p.y)), 0};
+    const ItemConfig* config = PlaceableSelected(cell);
+    if (!config) return false;
+    ItemData selected = userDataService->GetCurrentSelectItemData();
+    float playerX = gameObject()->position().x;
+    float scaleX = config->ID == kBedItemID ? (playerX < cell.x ? 1.0f : -1.0f) : 1.0f;
     GameObject* obj = itemService->GetBlock(config->ID);
     auto* block = obj ? obj->GetComponent<BaseBlock>() : nullptr;
     if (!block) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "creatures/CellOutline.h"
 #include "creatures/HeroSounds.h"
 #include "creatures/OrganismBase.h"
 #include "creatures/PlayerDesktopInput.h"
@@ -19,8 +20,10 @@ class Collider2D;
 } // namespace engine
 class MapService;
 class PlayerManager;
+class BaseBlock;
 class Block_Tips;
 class Block_TNT;
+struct ItemConfig;
 struct UserData;
 
 class Player : public OrganismBase {
@@ -101,6 +104,10 @@ class Player : public OrganismBase {
     // A tap at a world point: breaks the block there or places the selected item in its cell.
     // Nothing happens out of reach. True when something was broken or placed.
     bool TapAtWorldPoint(engine::Vec2 p);
+    // What TapAtWorldPoint would do there, without doing it (the cell outline under the mouse).
+    TapPreview PreviewTap(engine::Vec2 p) const;
+    // The outline of the cell under the mouse during play.
+    const CellOutline& Outline() const { return outline_; }
     // The point taps are measured from: one unit above the player's position.
     engine::Vec2 ReachCenter() const;
     // Where the swing looks for creatures.
@@ -118,6 +125,11 @@ class Player : public OrganismBase {
     void OnGameStateChanged(bool processing, bool notStarted);
     void ShowFigure(bool shown);
     bool PlaceSelectedItem(engine::Vec2 p);
+    // The block standing at the point, or none.
+    BaseBlock* BlockAt(engine::Vec2 p) const;
+    // The selected item's table row when it can be placed in that cell now, else none.
+    const ItemConfig* PlaceableSelected(engine::Vec3 cell) const;
+    void UpdateOutline(const engine::Input& input);
     engine::Vec3 BedSpot(const engine::GameObject& bed) const;
     // The item of the block the feet stand on, -1 for none.
     int32_t ItemUnderFoot() const;
@@ -126,6 +138,7 @@ class Player : public OrganismBase {
 
     PlayerDesktopInput desktop_;
     HeroSounds sounds_;
+    CellOutline outline_;
     engine::Subject<Hurt> onHurt_;
     eDamageCause deathCause_ = eDamageCause::None;
     engine::SubscriptionGroup stateSub_;

@@ -4,6 +4,7 @@
 
 #include "creatures/NeutralOrganism.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/util/PlayerPrefs.h"
 #include "tests/creatures/CreatureFixture.h"
 #include "world/Block_TNT.h"
@@ -379,6 +380,92 @@ TEST_F(PlayerTest, TheKeyboardWalksClimbsAndJumpsThroughTheSameOperations) {
     StepSeconds(0.3f);
     EXPECT_LT(player->gameObject()->position().y, ground + 0.05f);
     engine().input.FeedKey(engine::Key::W, false);
+}
+
+} // namespace
+
+namespace {
+
+// The outline under the mouse shows what a click there would do: bright in reach, dimmed out of reach,
+// none where a click does nothing, and the click then does exactly what it showed.
+TEST(PlayerOutlineColours, BreakIsWhitePlaceIsGreenAndOutOfReachIsDimmed) {
+    using A = TapPreview::Action;
+    EXPECT_EQ(CellOutline::ColorFor({A::Break, true, {}}), CellOutline::kBreak);
+    EXPECT_EQ(CellOutline::ColorFor({A::Place, true, {}}), CellOutline::kPlace);
+    EXPECT_FLOAT_EQ(CellOutline::ColorFor({A::Place, false, {}}).a, CellOutline::kOutOfReachAlpha);
+}
+
+class PlayerOutline : public creaturetest::CreatureFixture {
+  protected:
+    void Hover(Vec2 world) {
+        engine().input.FeedMouseMove(engine::Camera::main()->WorldToScreen(world));
+        Step();
+    }
+    void Click(Vec2 world) {
+        Vec2 screen = engine::Camera::main()->WorldToScreen(world);
+        engine().input.FeedMouseButton(0, true, screen);
+        Step();
+        engine().input.FeedMouseButton(0, false, screen);
+        Step();
+    }
+    GameObject* Outline() {
+        GameObject* o = player->Outline().Object();
+        return o && o->activeInHierarchy() ? o : nullptr;
+    }
+};
+
+TEST_F(PlayerOutline, TheOutlineFollowsReachAndWhatAClickWouldDo) {
+    StartLevel();
+    player->clickRaduis = 2;
+    using A = TapPreview::Action;
+    struct Case {
+        const char* name;
+        Vec2 point;
+        bool block;   // a dirt block stands there
+        int selected; // item in hand
+        A action;
+        bool inReach;
+    } cases[] = {
+        {"block in reach", {1, 0}, true, 100, A::Break, true},
+        {"block out of reach", {3, 1}, true, 100, A::Break, false},
+        {"empty cell, dirt in hand", {-1, 1}, false, 1, A::Place, true},
+        {"empty cell out of reach", {0, 3}, false, 1, A::Place, false},
+        {"empty cell, sword in hand", {-1, 1}, false, 100, A::None, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Select(c.selected);
+        if (c.block) ASSERT_TRUE(Place(1, c.point));
+        Hover(c.point + Vec2{0.2f, -0.2f}); // anywhere in the cell
+        GameObject* outline = Outline();
+        ASSERT_EQ(outline != nullptr, c.action != A::None);
+        if (outline) {
+            EXPECT_NEAR(outline->position().x, c.point.x, 0.01f);
+            EXPECT_NEAR(outline->position().y, c.point.y, 0.01f);
+            const engine::Color colour = outline->GetComponent<engine::SpriteRenderer>()->color();
+            EXPECT_EQ(colour, CellOutline::ColorFor({c.action, c.inReach, c.point}));
+        }
+        // The click does what the outline showed.
+        Click(c.point + Vec2{0.2f, -0.2f});
+        const bool acted = c.action != A::None && c.inReach;
+        if (c.block) EXPECT_EQ(!BlockAt(c.point), acted);
+        else EXPECT_EQ(BlockAt(c.point) != nullptr, acted);
+        if (BaseBlock* left = BlockAt(c.point)) left->BlockOnDestroy(false);
+        for (BaseItem* p : Pickups()) p->ItemOnDestroy();
+        Step();
+    }
+    // Over a control of the interface, or once the game ends, no outline.
+    Select(1);
+    auto saved = engine().input.pointerOverUi;
+    engine().input.pointerOverUi = [](Vec2) { return true; };
+    Hover({-1, 1});
+    EXPECT_EQ(Outline(), nullptr);
+    engine().input.pointerOverUi = saved;
+    Hover({-1, 1});
+    EXPECT_NE(Outline(), nullptr);
+    game->GameNotStarted();
+    Step();
+    EXPECT_EQ(Outline(), nullptr);
 }
 
 } // namespace

@@ -210,6 +210,29 @@ void drawFx(Atlas& atlas) {
     Image flash(16, 16, withAlpha(white, 200));
     flash.rect(0, 0, 16, 16, withAlpha(white, 255));
     atlas.add("fx", "tnt_flash", flash);
+    // The cell under the pointer: a white frame with heavier corners, tinted by the game (what a tap
+    // would do there, dimmed out of reach).
+    Image outline(16, 16);
+    outline.rect(0, 0, 16, 16, withAlpha(white, 230));
+    for (int k = 0; k < 4; ++k) {
+        outline.set(1 + k % 2 * 13, 1, white);
+        outline.set(2 + k % 2 * 11, 1, white);
+        outline.set(1 + k % 2 * 13, 2, white);
+        outline.set(1 + k % 2 * 13, 14, white);
+        outline.set(2 + k % 2 * 11, 14, white);
+        outline.set(1 + k % 2 * 13, 13, white);
+    }
+    atlas.add("fx", "cell_outline", outline);
+    // A crack drawn over a block in the moment it breaks.
+    Image crack(16, 16);
+    RGBA crackInk = withAlpha(ink, 220);
+    crack.thickLine(8, 8, 2, 3, 0.6f, crackInk);
+    crack.thickLine(8, 8, 14, 5, 0.6f, crackInk);
+    crack.thickLine(8, 8, 5, 14, 0.6f, crackInk);
+    crack.thickLine(8, 8, 13, 12, 0.6f, crackInk);
+    crack.thickLine(4, 5, 2, 8, 0.5f, crackInk);
+    crack.thickLine(12, 6, 14, 9, 0.5f, crackInk);
+    atlas.add("fx", "crack_0", crack);
     // Fuse spark on top of a lit TNT, two frames.
     for (int f = 0; f < 2; ++f) {
         Image s(8, 8);
