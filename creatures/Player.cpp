@@ -27,6 +27,7 @@
 #include "engine/util/Log.h"
 #include "world/BaseBlock.h"
 #include "world/BaseItem.h"
+#include "world/BlockFeedback.h"
 #include "world/Block_TNT.h"
 #include "world/Block_Tips.h"
 #include "world/LayerMask.h"
@@ -318,7 +319,15 @@ Vec2 Player::ReachCenter() const { return (gameObject()->position() + Vec3{0, 1,
 bool Player::TapAtWorldPoint(Vec2 p) {
     if (Vec2::Distance(ReachCenter(), p) >= clickRaduis) return false;
     // A tap on a block breaks it in one blow, whatever is selected.
-    if (BaseBlock* block = BlockAt(p)) return block->BlockOnDestroy(true);
+    if (BaseBlock* block = BlockAt(p)) {
+        GameObject* where = block->gameObject();
+        const Vec3 at = where->position();
+        const std::string picture = block->spriteRenderer ? block->spriteRenderer->sprite() : std::string();
+        GameObject* parent = where->parent();
+        if (!block->BlockOnDestroy(true)) return false;
+        BlockBreakFx::Spawn(parent, at, picture);
+        return true;
+    }
     return PlaceSelectedItem(p);
 }
 
@@ -383,6 +392,7 @@ bool Player::PlaceSelectedItem(Vec2 p) {
     block->Init(*config);
     userDataService->SubItem(selected, 1);
     GameSounds::BlockPlace(config->ID, cell.xy());
+    BlockPlaceFx::Spawn(obj->parent(), cell);
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "tests/creatures/CreatureFixture.h"
 #include "world/Block_TNT.h"
 #include "world/Block_Tips.h"
+#include "world/BlockFeedback.h"
+#include "world/MapManager.h"
 
 namespace {
 
@@ -466,6 +468,56 @@ TEST_F(PlayerOutline, TheOutlineFollowsReachAndWhatAClickWouldDo) {
     game->GameNotStarted();
     Step();
     EXPECT_EQ(Outline(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// Breaking shows a crack over the block's picture, then chips cut to that picture; placing pops. Both
+// are gone within a second and leave the world as the tap left it.
+TEST_F(PlayerOutline, BreakingCracksThenBurstsAndPlacingPops) {
+    StartLevel();
+    player->clickRaduis = 2;
+    ASSERT_TRUE(Place(1, {1, 0}));
+    const std::string picture = BlockAt({1, 0})->spriteRenderer->sprite();
+    Select(100);
+    Click({1, 0});
+    ASSERT_EQ(BlockAt({1, 0}), nullptr);
+    auto fxUnder = [](GameObject* root, const char* name) {
+        std::vector<GameObject*> out;
+        for (const auto& c : root->children())
+            if (c->name() == name && !c->IsDestroying()) out.push_back(c.get());
+        return out;
+    };
+    GameObject* root = launcher().GetManager<MapManager>()->mapRoot;
+    auto burst = fxUnder(root, "BlockBreakFx");
+    ASSERT_EQ(burst.size(), 1u);
+    auto* fx = burst[0]->GetComponent<BlockBreakFx>();
+    EXPECT_NEAR(burst[0]->position().x, 1, 0.01f);
+    EXPECT_EQ(fx->ChipCount(), BlockBreakFx::kChips);
+    EXPECT_EQ(burst[0]->Find("Picture")->GetComponent<engine::SpriteRenderer>()->sprite(), picture);
+    int chipsCut = 0;
+    for (const auto& c : burst[0]->children())
+        if (c->name() == "Chip") chipsCut += c->GetComponent<engine::SpriteRenderer>()->sprite() == picture;
+    EXPECT_EQ(chipsCut, BlockBreakFx::kChips) << "chips in the block's own colours";
+    // First the crack, then the burst.
+    EXPECT_TRUE(fx->Cracking() || fx->age < BlockBreakFx::kCrackSeconds + 0.05f);
+    StepSeconds(BlockBreakFx::kCrackSeconds + 0.05f);
+    EXPECT_FALSE(burst[0]->Find("Crack")->activeSelf());
+    StepSeconds(BlockBreakFx::kLifeSeconds);
+    EXPECT_TRUE(fxUnder(root, "BlockBreakFx").empty());
+
+    for (BaseItem* p : Pickups()) p->ItemOnDestroy();
+    Select(1);
+    Click({-1, 1});
+    ASSERT_NE(BlockAt({-1, 1}), nullptr);
+    auto pop = fxUnder(root, "BlockPlaceFx");
+    ASSERT_EQ(pop.size(), 1u);
+    EXPECT_NEAR(pop[0]->position().x, -1, 0.01f);
+    StepSeconds(BlockPlaceFx::kLifeSeconds + 0.1f);
+    EXPECT_TRUE(fxUnder(root, "BlockPlaceFx").empty());
+    EXPECT_NE(BlockAt({-1, 1}), nullptr) << "the placed block stays";
 }
 
 } // namespace
