@@ -12,6 +12,7 @@ void Selectable::Deserialize(const nlohmann::json& j) {
     uijson::Field(j, "interactable", interactable_);
     uijson::Field(j, "targetGraphic", targetPath_);
     uijson::ColorField(j, "normalColor", normalColor);
+    uijson::ColorField(j, "hoverColor", hoverColor);
     uijson::ColorField(j, "pressedColor", pressedColor);
     uijson::ColorField(j, "disabledColor", disabledColor);
     uijson::Field(j, "pressedSprite", pressedSprite);
@@ -34,12 +35,19 @@ void Selectable::SetTargetGraphic(Graphic* g) {
 
 void Selectable::OnDisable() {
     pressed_ = false;
+    hovered_ = false;
     UpdateVisual();
 }
 
 void Selectable::SetInteractable(bool on) {
     interactable_ = on;
     if (!on) pressed_ = false;
+    UpdateVisual();
+}
+
+void Selectable::SetHovered(bool on) {
+    if (hovered_ == on) return;
+    hovered_ = on;
     UpdateVisual();
 }
 
@@ -57,7 +65,7 @@ void Selectable::OnPointerUp(const PointerEventData&) {
 void Selectable::UpdateVisual() {
     Graphic* g = targetGraphic_.Get();
     if (!g) return;
-    g->tint = !interactable_ ? disabledColor : pressed_ ? pressedColor : normalColor;
+    g->tint = !interactable_ ? disabledColor : pressed_ ? pressedColor : hovered_ ? hoverColor : normalColor;
     auto* img = dynamic_cast<Image*>(g);
     if (!img || pressedSprite.empty()) return;
     if (pressed_ && !spriteSwapped_) {

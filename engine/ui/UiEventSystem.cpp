@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiModule.h"
 
 namespace engine {
@@ -135,8 +136,10 @@ void UiEventSystem::Process(const Input& input) {
         for (auto& [id, s] : pointers_)
             if (!present.count(id)) gone.push_back(id);
         for (int id : gone) Up(id, pointers_[id].lastPosition, true);
+        Hover(nullptr);
     } else {
         Vec2 m = input.mousePosition();
+        Hover(RaycastTopmost(m));
         std::vector<int> fingers;
         for (auto& [id, s] : pointers_)
             if (id != -1) fingers.push_back(id);
@@ -149,6 +152,16 @@ void UiEventSystem::Process(const Input& input) {
         if (!f->isActiveAndEnabled()) f->DeactivateInputField();
         else f->ProcessKeyboard(input);
     }
+}
+
+void UiEventSystem::Hover(GameObject* hit) {
+    GameObject* target = hit ? FindPointerTarget(hit, kPointerDown) : nullptr;
+    auto* now = target ? target->GetComponent<Selectable>() : nullptr;
+    Selectable* before = hovered_.Get();
+    if (now == before) return;
+    if (before) before->SetHovered(false);
+    if (now) now->SetHovered(true);
+    hovered_ = now ? Ref<Selectable>(now) : Ref<Selectable>();
 }
 
 GameObject* UiEventSystem::SimulateTap(Vec2 screen) {

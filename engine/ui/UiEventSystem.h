@@ -14,6 +14,7 @@ namespace engine {
 class GameObject;
 class Input;
 class InputField;
+class Selectable;
 class UiModule;
 
 class UiEventSystem {
@@ -49,11 +50,14 @@ private:
     void Down(int id, Vec2 p);
     void Move(int id, Vec2 p);
     void Up(int id, Vec2 p, bool canceled);
+    // The control under the mouse shows its hover look; none while fingers are down.
+    void Hover(GameObject* hit);
     PointerEventData MakeData(int id, Vec2 p, const PointerState& s, GameObject* hit) const;
 
     UiModule& module_;
     std::map<int, PointerState> pointers_;
     Ref<InputField> focused_;
+    Ref<Selectable> hovered_;
 };
 
 // The nearest object from `obj` up through its parents with a pointer target that takes `kind`.

@@ -248,7 +248,7 @@ TEST_F(Buttons, TheMouseIsThePointerWithoutTouchesAndDisabledButtonsIgnoreIt) {
     eng->input.FeedMouseButton(0, false, onA);
     Step();
     EXPECT_EQ(log, "A");
-    EXPECT_EQ(Find("A")->GetComponent<Image>()->tint, a->normalColor);
+    EXPECT_EQ(Find("A")->GetComponent<Image>()->tint, a->hoverColor) << "released, still under the mouse";
 
     a->SetInteractable(false);
     EXPECT_EQ(Find("A")->GetComponent<Image>()->tint, a->disabledColor);
@@ -450,3 +450,42 @@ TEST_F(UiToolkit, SlicedAndFilledImagesCutTheirSprites) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Buttons, TheControlUnderTheMouseShowsItsHoverLookAndAFingerClearsIt) {
+    const Vec2 onA = Px(-300, 0), onB = Px(300, 0), off = Px(0, 400);
+    auto tint = [this](const char* name) { return Find(name)->GetComponent<Image>()->tint; };
+    struct Case {
+        const char* name;
+        Vec2 mouse;
+        bool hoverA, hoverB;
+    } cases[] = {{"over A", onA, true, false}, {"over B", onB, false, true}, {"over nothing", off, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng->input.FeedMouseMove(c.mouse);
+        Step();
+        EXPECT_EQ(a->IsHovered(), c.hoverA);
+        EXPECT_EQ(b->IsHovered(), c.hoverB);
+        EXPECT_EQ(tint("A"), c.hoverA ? a->hoverColor : a->normalColor);
+        EXPECT_EQ(tint("B"), c.hoverB ? b->hoverColor : b->normalColor);
+    }
+    // Pressed beats hovered; disabled beats both.
+    eng->input.FeedMouseMove(onA);
+    eng->input.FeedMouseButton(0, true, onA);
+    Step();
+    EXPECT_EQ(tint("A"), a->pressedColor);
+    eng->input.FeedMouseButton(0, false, onA);
+    Step();
+    a->SetInteractable(false);
+    EXPECT_EQ(tint("A"), a->disabledColor);
+    a->SetInteractable(true);
+    EXPECT_EQ(tint("A"), a->hoverColor);
+    // A finger on the screen: the mouse no longer hovers anything.
+    TouchDown(onB);
+    EXPECT_FALSE(a->IsHovered());
+    EXPECT_EQ(tint("A"), a->normalColor);
+    TouchUp(onB);
+}
+
+} // namespace
