@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameLanuncher.h"
+#include "engine/ui/Canvas.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
@@ -35,6 +36,7 @@
 #include "ui/UI_CompositeItem.h"
 #include "ui/UI_GameProcessing.h"
 #include "ui/UI_ItemListItem.h"
+#include "ui/UI_ItemTooltip.h"
 #include "ui/UI_Packer.h"
 
 namespace {
@@ -236,6 +238,8 @@ nlohmann::json HudSection() {
                 {"eatPointer", hud->healthCues.PointingAt() == HUDHealthCues::Pointer::EatButton  ? "eat"
                                : hud->healthCues.PointingAt() == HUDHealthCues::Pointer::FoodSlot ? "slot"
                                                                                                    : "none"}};
+    if (engine::GameObject* tip = m->mainCanvas ? m->mainCanvas->gameObject()->FindDeep("ItemTooltip") : nullptr)
+        if (auto* t = tip->GetComponent<UI_ItemTooltip>()) j["tooltipItem"] = t->ShownItem();
     if (auto* packer = m->GetWindows<UI_Packer>()) {
         nlohmann::json recipes = nlohmann::json::array();
         for (const UI_CompositeItem* row : packer->compositeItems)
