@@ -437,7 +437,9 @@ TEST_F(PlayerOutline, TheOutlineFollowsReachAndWhatAClickWouldDo) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Select(c.selected);
-        if (c.block) ASSERT_TRUE(Place(1, c.point));
+        if (c.block) {
+            ASSERT_TRUE(Place(1, c.point));
+        }
         Hover(c.point + Vec2{0.2f, -0.2f}); // anywhere in the cell
         GameObject* outline = Outline();
         ASSERT_EQ(outline != nullptr, c.action != A::None);
