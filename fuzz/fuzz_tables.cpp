@@ -1,5 +1,6 @@
-// The data tables: every table reader (and the block sprite asset) takes any text without a crash (a bad row is logged and left
-// out, a bad table leaves the defaults). Each input is given to every reader.
+// The data tables: every table reader (and the block sprite and wheel assets) takes any text
+// without a crash (a bad row is logged and left out, a bad table leaves the defaults). Each input is
+// given to every reader.
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "data/LevelRewardConfig.h"
 #include "engine/util/Json.h"
 #include "fuzz/FuzzSupport.h"
+#include "ui/TurntableService.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::QuietLog();
@@ -37,5 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, size_t size) {
     }
     LanguageService language;
     language.ReadLanguageConfigs(text);
+    TurntableService wheel;
+    wheel.ReadTurntableConfigs(text);
+    if (auto asset = engine::ParseJson(text, "TurntableAssetConfigs")) wheel.ReadTurntableAssetConfigs(*asset);
     return 0;
 }
