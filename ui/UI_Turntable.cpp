@@ -8,6 +8,7 @@
 #include "ads/SDKManager.h"
 #include "core/GameLanuncher.h"
 #include "core/GameSounds.h"
+#include "core/ProgressLog.h"
 #include "data/LanguageService.h"
 #include "data/UserDataService.h"
 #include "engine/core/Engine.h"
@@ -135,7 +136,7 @@ void UI_Turntable::StartTurntable() {
         ShowNotice();
         return;
     }
-    engine::Log::Error("开始转盘并抽取了结果: {}", resultID);
+    engine::Log::Error(fmt::format("{}{}", ProgressLog::kWheelDrawPrefix, resultID));
     turntableService->GetTurntableResult();
     // The wheel was closed while the video played: the prize it paid for is kept, as when the wheel
     // closes during a spin, and nothing turns behind the menu.

@@ -213,6 +213,8 @@ std::optional<MapData> MapData::FromText(std::string_view text, std::vector<std:
             note("sandBoxDay");
         }
     } else {
+        // No day number: the first day, as for one below 1 (a saved 0 would be rejected next time).
+        d.sandBoxDay = 1;
         note("sandBoxDay");
     }
     auto vec = [&](const char* name, engine::Vec3& out) {

@@ -9,6 +9,8 @@
 // A child with "template" nests another template; its "name", "position", "rotation", "scale",
 // "active" and "overrides" (a list of {"type": ..., fields...} applied after the nested fields) win.
 // Component types are registered by name; an unknown type logs an error and is skipped.
+// A field that the component never looks up (a misspelt name) logs an error naming the template,
+// the component and the field; the component keeps its default for it.
 #include <functional>
 #include <map>
 #include <memory>

@@ -157,11 +157,13 @@ struct KeyValueStore::Impl {
         {
             std::lock_guard<std::mutex> l(lock);
             uint64_t serial = ++lastSerial;
-            for (const auto& [key, value] : entries) {
-                if (!value)
+            for (const auto& entry : entries) {
+                // A named reference, not a structured binding: clang before 16 cannot capture those.
+                const auto& key = entry.first;
+                if (!entry.second)
                     for (Write& w : waiting)
                         std::erase_if(w.entries, [&key](const auto& e) { return e.first == key; });
-                pending[key] = {serial, value};
+                pending[key] = {serial, entry.second};
             }
             std::erase_if(waiting, [](const Write& w) { return w.entries.empty(); });
             waiting.push_back({serial, std::move(entries)});

@@ -90,6 +90,14 @@ TEST(OutsideNumbers, EveryMeasuredCaseTakesItsFallbackWithAnErrorLine) {
              return d && d->sandBoxTime == 0 && d->sandBoxDay == 1;
          },
          "sandBoxDay -3"},
+        // Written back, a day 0 would be rejected at every later load.
+        {"saved world without a day number",
+         [] {
+             std::vector<std::string> rejected;
+             auto d = World(R"({"sandBoxTime": 5})", rejected);
+             return d && d->sandBoxDay == 1;
+         },
+         nullptr},
         {"saved player position of 1e300",
          [] {
              std::vector<std::string> rejected;
