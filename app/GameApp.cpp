@@ -25,6 +25,7 @@
 #include "engine/util/Log.h"
 #include "platform/AdServiceStandIn.h"
 #include "platform/HeadlessRunner.h"
+#include "ui/PadControl.h"
 #include "world/GameLayers.h"
 
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) { current_ = this; }
@@ -87,6 +88,7 @@ bool GameApp::Boot(std::string* error) {
     OpenAudio();
     GameLayers::Register();
     InstallGameRenderPasses();
+    PadControl::Install(*engine_);
 
     AdStandInAnswer answer = AdStandInAnswer::Success;
     switch (GameSettings::Get().adMode) {

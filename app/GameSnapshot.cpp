@@ -14,6 +14,7 @@ void RegisterCreatureSnapshot();
 void RegisterRewardSnapshot();
 void RegisterWheelShopSnapshot();
 void RegisterGuideScript();
+void RegisterPadSnapshot();
 
 void RegisterGameSnapshot() {
     RegisterDataSnapshot();
@@ -22,6 +23,7 @@ void RegisterGameSnapshot() {
     RegisterRewardSnapshot();
     RegisterWheelShopSnapshot();
     RegisterGuideScript();
+    RegisterPadSnapshot();
     engine::Snapshot::AddSection("time", [] {
         const auto& t = engine::Engine::Get().time;
         return nlohmann::json{{"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},

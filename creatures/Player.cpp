@@ -250,10 +250,15 @@ void Player::OnUpdate() {
     // a walk held when it opened stops, a jump is not stored for later.
     bool frozen = engine::Engine::Get().time.timeScale <= 0;
     if (playing && input) {
-        if (frozen)
+        if (frozen) {
             desktop_.Release(*this);
-        else
+            pad_.Release(*this);
+        } else {
             desktop_.Update(*input, *this);
+            pad_.Update(*input, *this, engine::Engine::Get().time.deltaTime);
+        }
+    } else {
+        pad_.Release(*this);
     }
 
     desiredVelocity = {inputDirction.x * maxRunSpeed, desiredClimb ? maxRunSpeed * inputDirction.y : 0, 0};

@@ -12,6 +12,7 @@
 #include "creatures/HeroSounds.h"
 #include "creatures/OrganismBase.h"
 #include "creatures/PlayerDesktopInput.h"
+#include "creatures/PlayerPadInput.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -110,6 +111,8 @@ class Player : public OrganismBase {
     const CellOutline& Outline() const { return outline_; }
     // The point taps are measured from: one unit above the player's position.
     engine::Vec2 ReachCenter() const;
+    // The game controller's walk and break/place cursor.
+    const PlayerPadInput& padInput() const { return pad_; }
     // Where the swing looks for creatures.
     engine::Vec2 AttackBoxCenter() const;
 
@@ -141,6 +144,7 @@ class Player : public OrganismBase {
     CellOutline outline_;
     engine::Subject<Hurt> onHurt_;
     eDamageCause deathCause_ = eDamageCause::None;
+    PlayerPadInput pad_;
     engine::SubscriptionGroup stateSub_;
     engine::GameObject* sleepMark_ = nullptr;
     // The HUD was told of a TNT or a sign in reach (and must hear when it goes).

@@ -28,6 +28,8 @@ SdlApp::~SdlApp() {
     if (engine::Renderer::Current() == renderer_.get()) engine::Renderer::SetCurrent(nullptr);
     renderer_.reset();
     if (window_) SDL_DestroyWindow(window_);
+    input_.ClosePads();
+    if (padsStarted_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -80,6 +82,10 @@ bool SdlApp::Open(std::string* error) {
     if (options_.targetFps > 0) engine_.time.targetFrameRate = options_.targetFps;
     paceWithVsync_ = options_.vsync && !renderer_->isSoftware() && refreshRate_ > 0;
     SDL_StartTextInput();
+    // Controllers are optional: without the subsystem the game plays on keys, mouse and touch. The
+    // pads already plugged in are announced as added events, like the ones plugged in later.
+    padsStarted_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsStarted_) engine::Log::Warn("no game controller support: {}", SDL_GetError());
     engine::Log::Info("window {}x{} ({}x{} pixels), renderer {}, {}", options_.width, options_.height,
                       renderer_->width(), renderer_->height(), renderer_->driverName(),
                       paceWithVsync_ && std::abs(refreshRate_ - engine_.time.targetFrameRate) <= 1

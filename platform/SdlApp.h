@@ -1,7 +1,7 @@
 #pragma once
 // The desktop front end: an SDL2 window (resizable, high-DPI aware, fullscreen on F11 or Alt+Enter),
 // events into engine input, one engine step and one rendered frame per display frame, held to a
-// steady frame rate. The game side hooks in through onQuit and onBackground.
+// steady frame rate. Game controllers are opened as they are plugged in. The game side hooks in through onQuit and onBackground.
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +60,7 @@ class SdlApp {
     std::unique_ptr<engine::SdlRenderer> renderer_;
     SdlInput input_;
     bool videoStarted_ = false;
+    bool padsStarted_ = false;
     bool paceWithVsync_ = false; // vsync is on and blocks in Present
     int refreshRate_ = 0;        // of the window's display, 0 when unknown
     bool inBackground_ = false;

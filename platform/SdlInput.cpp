@@ -2,6 +2,85 @@
 
 #include <algorithm>
 
+#include "engine/util/Log.h"
+
+void SdlInput::ClosePads() {
+    for (auto& [id, pad] : pads_)
+        SDL_GameControllerClose(pad.controller);
+    pads_.clear();
+}
+
+void SdlInput::PadAdded(int deviceIndex, engine::Input& input) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
+    if (pads_.count(id)) return; // announced twice (at start and by the event queue)
+    SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+    if (!c) {
+        engine::Log::Error("cannot open game controller {}: {}", deviceIndex, SDL_GetError());
+        return;
+    }
+    pads_[id] = Pad{c, {}};
+    input.FeedPadConnected(static_cast<int>(pads_.size()));
+    const char* name = SDL_GameControllerName(c);
+    engine::Log::Info("game controller connected: {}", name ? name : "(no name)");
+}
+
+void SdlInput::PadRemoved(SDL_JoystickID id, engine::Input& input) {
+    auto it = pads_.find(id);
+    if (it == pads_.end()) return;
+    // What this pad held is let go; the other pads keep theirs.
+    for (size_t b = 0; b < it->second.held.size(); ++b)
+        if (it->second.held[b]) input.FeedPadButton(static_cast<engine::PadButton>(b), false);
+    SDL_GameControllerClose(it->second.controller);
+    pads_.erase(it);
+    for (int a = 0; a < static_cast<int>(engine::PadAxis::Count); ++a)
+        input.FeedPadAxis(static_cast<engine::PadAxis>(a), 0);
+    input.FeedPadConnected(static_cast<int>(pads_.size()));
+    engine::Log::Info("game controller disconnected ({} left)", pads_.size());
+}
+
+engine::PadButton SdlInput::PadButtonFromSdl(int b) {
+    using engine::PadButton;
+    switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return PadButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
+    default: return PadButton::Count;
+    }
+}
+
+engine::PadAxis SdlInput::PadAxisFromSdl(int a) {
+    using engine::PadAxis;
+    switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return PadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY: return PadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX: return PadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY: return PadAxis::RightY;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return PadAxis::TriggerLeft;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return PadAxis::TriggerRight;
+    default: return PadAxis::Count;
+    }
+}
+
+float SdlInput::PadAxisValue(engine::PadAxis axis, int raw) {
+    float v = static_cast<float>(raw) / (raw < 0 ? 32768.0f : 32767.0f);
+    // SDL's sticks point down for positive y; the engine's y is up.
+    if (axis == engine::PadAxis::LeftY || axis == engine::PadAxis::RightY) v = -v;
+    return std::clamp(v, -1.0f, 1.0f);
+}
+
 void SdlInput::SetSizes(int windowW, int windowH, int pixelW, int pixelH) {
     windowW_ = std::max(1, windowW);
     windowH_ = std::max(1, windowH);
@@ -80,6 +159,28 @@ bool SdlInput::Feed(const SDL_Event& e, engine::Input& input) {
     case SDL_TEXTINPUT:
         input.FeedText(e.text.text);
         return true;
+    case SDL_CONTROLLERDEVICEADDED:
+        PadAdded(e.cdevice.which, input);
+        return true;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        PadRemoved(e.cdevice.which, input);
+        return true;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        engine::PadButton b = PadButtonFromSdl(e.cbutton.button);
+        auto it = pads_.find(e.cbutton.which);
+        if (b == engine::PadButton::Count || it == pads_.end()) return true;
+        bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        it->second.held[static_cast<size_t>(b)] = down;
+        input.FeedPadButton(b, down);
+        return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+        engine::PadAxis a = PadAxisFromSdl(e.caxis.axis);
+        if (a == engine::PadAxis::Count || !pads_.count(e.caxis.which)) return true;
+        input.FeedPadAxis(a, PadAxisValue(a, e.caxis.value));
+        return true;
+    }
     default:
         return false;
     }

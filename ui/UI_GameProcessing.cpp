@@ -690,3 +690,9 @@ void UI_GameProcessing::UpdateTouchControls() {
     ShowButton(jumpButton, show);
     ShowButton(attackButton, show);
 }
+
+void UI_GameProcessing::StepSlot(int32_t step) {
+    int32_t slots = static_cast<int32_t>(items.size());
+    if (slots <= 0 || !userData) return;
+    SelectSlot(((userData->curSelectItemID + step) % slots + slots) % slots);
+}

@@ -169,6 +169,8 @@ class UI_GameProcessing : public UIBase {
     };
     static const std::vector<DesktopKey>& DesktopKeys();
     void PlayerInputOnEndEdit(const std::string& text);
+    // Selects the hotbar slot `step` places to the right (negative: left), round the row.
+    void StepSlot(int32_t step);
 
     // One frame of play: the joystick, the clock texts and the desktop keys.
     void OnUpdate();

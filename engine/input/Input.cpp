@@ -36,6 +36,41 @@ Key KeyFromName(const std::string& name) {
 
 std::string KeyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
 
+namespace {
+const char* const kPadButtonNames[] = {"a",          "b",           "x",          "y",           "back",
+                                       "guide",      "start",       "leftstick",  "rightstick",  "leftshoulder",
+                                       "rightshoulder", "dpup",     "dpdown",     "dpleft",      "dpright",
+                                       "lefttrigger", "righttrigger"};
+static_assert(sizeof(kPadButtonNames) / sizeof(kPadButtonNames[0]) == static_cast<size_t>(PadButton::Count));
+const char* const kPadAxisNames[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+static_assert(sizeof(kPadAxisNames) / sizeof(kPadAxisNames[0]) == static_cast<size_t>(PadAxis::Count));
+constexpr float kTriggerPressed = 0.5f;
+
+std::string Lower(std::string n) {
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return std::tolower(c); });
+    return n;
+}
+}  // namespace
+
+PadButton PadButtonFromName(const std::string& name) {
+    std::string n = Lower(name);
+    for (size_t i = 0; i < static_cast<size_t>(PadButton::Count); ++i)
+        if (n == kPadButtonNames[i]) return static_cast<PadButton>(i);
+    return PadButton::Count;
+}
+
+std::string PadButtonName(PadButton b) {
+    auto i = static_cast<size_t>(b);
+    return i < static_cast<size_t>(PadButton::Count) ? kPadButtonNames[i] : "none";
+}
+
+PadAxis PadAxisFromName(const std::string& name) {
+    std::string n = Lower(name);
+    for (size_t i = 0; i < static_cast<size_t>(PadAxis::Count); ++i)
+        if (n == kPadAxisNames[i]) return static_cast<PadAxis>(i);
+    return PadAxis::Count;
+}
+
 void Input::BeginFrame() {
     // Touches that ended last frame are gone; the rest rest unless they moved again.
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -65,6 +100,10 @@ void Input::BeginFrame() {
     keysUp_ = pendKeysUp_;
     pendKeysDown_ = {};
     pendKeysUp_ = {};
+    padDown_ = pendPadDown_;
+    padUp_ = pendPadUp_;
+    pendPadDown_ = {};
+    pendPadUp_ = {};
     wheelFrame_ = wheel_;
     wheel_ = 0;
     textFrame_ = std::move(text_);
@@ -99,6 +138,37 @@ void Input::FeedKey(Key key, bool down) {
     if (down && !keys_[i]) pendKeysDown_[i] = true;
     if (!down && keys_[i]) pendKeysUp_[i] = true;
     keys_[i] = down;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Input::FeedPadButton(PadButton b, bool down) {
+    size_t i = PadIndex(b);
+    if (i >= kPadButtons) return;
+    if (down && !pad_[i]) pendPadDown_[i] = true;
+    if (!down && pad_[i]) pendPadUp_[i] = true;
+    pad_[i] = down;
+}
+
+void Input::FeedPadAxis(PadAxis a, float value) {
+    auto i = static_cast<size_t>(a);
+    if (i >= axes_.size()) return;
+    bool trigger = a == PadAxis::TriggerLeft || a == PadAxis::TriggerRight;
+    axes_[i] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+    if (trigger)
+        FeedPadButton(a == PadAxis::TriggerLeft ? PadButton::LeftTrigger : PadButton::RightTrigger,
+                      axes_[i] >= kTriggerPressed);
+}
+
+void Input::FeedPadConnected(int count) {
+    padCount_ = std::max(0, count);
+    if (padCount_ > 0) return;
+    // The last pad went away: nothing stays held (a walk would go on for ever).
+    for (size_t i = 0; i < kPadButtons; ++i)
+        FeedPadButton(static_cast<PadButton>(i), false);
+    axes_ = {};
 }
 
 }  // namespace engine

@@ -33,6 +33,22 @@ enum class Key {
 Key KeyFromName(const std::string& name);
 std::string KeyName(Key k);
 
+// Game controller buttons in the positions of the common layout (A is the lower face button). The
+// triggers are axes; they also read as buttons once pulled past half way, so a binding can name them.
+enum class PadButton {
+    A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight, LeftTrigger, RightTrigger,
+    Count
+};
+// Sticks run -1..1 with y up (pushed away from the player is +1); triggers run 0..1.
+enum class PadAxis { LeftX, LeftY, RightX, RightY, TriggerLeft, TriggerRight, Count };
+// Names as in scripts and bindings: a, b, x, y, back, guide, start, leftstick, rightstick,
+// leftshoulder, rightshoulder, dpup, dpdown, dpleft, dpright, lefttrigger, righttrigger;
+// axes leftx, lefty, rightx, righty, lefttrigger, righttrigger. Unknown names answer Count.
+PadButton PadButtonFromName(const std::string& name);
+std::string PadButtonName(PadButton b);
+PadAxis PadAxisFromName(const std::string& name);
+
 class Input {
 public:
     static Input* Current() { return current_; }
@@ -52,6 +68,10 @@ public:
     }
     void FeedKey(Key key, bool down);
     void FeedText(const std::string& utf8) { text_ += utf8; }
+    // Controllers: all connected pads read as one. A pad that goes away lets go of what it held.
+    void FeedPadButton(PadButton b, bool down);
+    void FeedPadAxis(PadAxis a, float value);
+    void FeedPadConnected(int count);
 
     // Queries.
     int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -68,6 +88,14 @@ public:
     const std::string& textInput() const { return textFrame_; }
     // The pointer of the last frame in which one was used; a finger wins over a mouse within a frame.
     PointerDevice lastPointerDevice() const { return lastPointer_; }
+    bool padConnected() const { return padCount_ > 0; }
+    int padCount() const { return padCount_; }
+    bool GetPadButton(PadButton b) const { return PadIndex(b) < kPadButtons && pad_[PadIndex(b)]; }
+    bool GetPadButtonDown(PadButton b) const { return PadIndex(b) < kPadButtons && padDown_[PadIndex(b)]; }
+    bool GetPadButtonUp(PadButton b) const { return PadIndex(b) < kPadButtons && padUp_[PadIndex(b)]; }
+    float GetPadAxis(PadAxis a) const {
+        return static_cast<size_t>(a) < axes_.size() ? axes_[static_cast<size_t>(a)] : 0.0f;
+    }
 
     // Whether a screen point lies over an interface element that takes pointer input (set by the UI).
     std::function<bool(Vec2)> pointerOverUi;
@@ -86,6 +114,12 @@ private:
     std::array<bool, static_cast<size_t>(Key::Count)> pendKeysDown_{}, pendKeysUp_{};
     std::string text_, textFrame_;
     PointerDevice pendingPointer_ = PointerDevice::None, lastPointer_ = PointerDevice::None;
+
+    static constexpr size_t kPadButtons = static_cast<size_t>(PadButton::Count);
+    static size_t PadIndex(PadButton b) { return static_cast<size_t>(b); }
+    int padCount_ = 0;
+    std::array<bool, kPadButtons> pad_{}, padDown_{}, padUp_{}, pendPadDown_{}, pendPadUp_{};
+    std::array<float, static_cast<size_t>(PadAxis::Count)> axes_{};
 };
 
 }  // namespace engine

@@ -163,6 +163,41 @@ bool InputScript::Execute(const ScriptLine& line, Input& input) {
         }
         return true;
     }
+    if (cmd == "pad") {
+        // A scripted pad is plugged in by its first use.
+        if (argc == 1 && (w[1] == "connect" || w[1] == "disconnect")) {
+            input.FeedPadConnected(w[1] == "connect" ? 1 : 0);
+            return true;
+        }
+        if (argc == 3 && w[1] == "button") {
+            PadButton b = PadButtonFromName(w[2]);
+            const std::string& how = w[3];
+            if (b == PadButton::Count || (how != "down" && how != "up" && how != "press")) {
+                error_ = "pad button NAME down|up|press (a, b, x, y, start, dpup, leftshoulder, ...)";
+                return false;
+            }
+            if (!input.padConnected()) input.FeedPadConnected(1);
+            input.FeedPadButton(b, how != "up");
+            if (how == "press") {
+                lines_.insert(lines_.begin() + static_cast<long>(next_),
+                              ScriptLine{line.number, {"pad", "button", w[2], "up"}});
+                waitFrames_ = 1;
+            }
+            return true;
+        }
+        if (argc == 3 && w[1] == "axis") {
+            PadAxis a = PadAxisFromName(w[2]);
+            if (a == PadAxis::Count || !ToFloat(w[3], x)) {
+                error_ = "pad axis NAME VALUE (leftx, lefty, rightx, righty, lefttrigger, righttrigger)";
+                return false;
+            }
+            if (!input.padConnected()) input.FeedPadConnected(1);
+            input.FeedPadAxis(a, x);
+            return true;
+        }
+        error_ = "pad button NAME down|up|press | pad axis NAME VALUE | pad connect|disconnect";
+        return false;
+    }
     if (cmd == "text") {
         std::string t;
         for (size_t i = 1; i < w.size(); ++i) t += (i > 1 ? " " : "") + w[i];

@@ -8,6 +8,9 @@
 //   mouse move X Y | wheel DY
 //   key down|up NAME | key press NAME    keys by name (a..z, 0..9, space, escape, left, f11, ...)
 //   text WORDS...                        typed text
+//   pad button NAME down|up|press        a controller button (a, b, x, y, start, dpup, leftshoulder, ...)
+//   pad axis NAME VALUE                  a stick (-1..1, y up) or trigger (0..1) axis
+//   pad connect|disconnect               plugs the scripted pad in or out (its first use plugs it in)
 //   quit                                 end the run here
 // Further commands (screenshots, snapshots, presses of named controls) are registered by the program.
 #include <functional>

@@ -76,6 +76,24 @@ TEST_F(TutorialPlaythrough, TheWholeTutorialThenTheFlag) {
     EXPECT_TRUE(end["game"]["isWin"].get<bool>());
 }
 
+TEST_F(TutorialPlaythrough, PlayedWithAGameControllerToTheFlag) {
+    Play("tutorial_pad.script");
+    for (int step = 1; step <= 10; ++step) {
+        SCOPED_TRACE(step);
+        nlohmann::json g = Stage("step" + std::to_string(step))["guide"];
+        ASSERT_TRUE(g.is_object());
+        EXPECT_EQ(g["runningStep"], step == 3 ? 0 : step);
+        EXPECT_EQ(Stage("step" + std::to_string(step))["pad"]["route"], "guide");
+    }
+    nlohmann::json done = Stage("done");
+    EXPECT_TRUE(done["guide"]["complete"].get<bool>());
+    EXPECT_FALSE(done["guide"]["overlayOpen"].get<bool>());
+    EXPECT_EQ(done["pad"]["route"], "play");
+    nlohmann::json end = Stage("end");
+    EXPECT_EQ(end["game"]["state"], "Finished");
+    EXPECT_TRUE(end["game"]["isWin"].get<bool>());
+}
+
 TEST_F(TutorialPlaythrough, SkippedAtStepThreeTheLevelPlaysOn) {
     Play("tutorial-skip.script");
     nlohmann::json before = Stage("step3")["guide"];
