@@ -1,5 +1,5 @@
 #pragma once
-// Input state of the current frame: touches, mouse, keyboard. Back ends feed it between frames;
+// Input state of the current frame: touches, mouse, keyboard, game controller. Back ends feed it between frames;
 // tests and scripts feed it directly. Screen coordinates are pixels with the origin at the lower-left
 // corner of the screen and y pointing up.
 #include <array>

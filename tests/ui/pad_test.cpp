@@ -115,7 +115,9 @@ TEST(PadCursor, SnapsToTheNearestCellInReach) {
                           Case{{0, 1}, 0.1f, {5, 5}, {0, 1}}}) {   // nothing in reach: the centre's cell
         Vec2 got = PlayerPadInput::CellInReach(c.center, c.radius, c.want);
         EXPECT_EQ(got, c.cell) << got.x << "," << got.y;
-        if (c.radius > 1) EXPECT_LT(Vec2::Distance(c.center, got), c.radius);
+        if (c.radius > 1) {
+            EXPECT_LT(Vec2::Distance(c.center, got), c.radius);
+        }
     }
 }
 
