@@ -21,6 +21,7 @@
 #include "engine/ui/UiModule.h"
 #include "guide/UI_GuideMenu.h"
 #include "ui/UIManager.h"
+#include "ui/UIScrollArea.h"
 #include "ui/UI_GamePause.h"
 #include "ui/UI_GameProcessing.h"
 #include "ui/UI_Packer.h"
@@ -225,9 +226,20 @@ void PadControl::Menu(const engine::Input& in, UIManager& ui, const std::vector<
     int current = -1;
     for (size_t i = 0; i < mine.size(); ++i)
         if (mine[i].control == focus_.Get()) current = static_cast<int>(i);
+    if (current < 0 && focusWindow_ == window) {
+        // The focused button went (scrolled away, hidden): the one nearest where it was.
+        float best = -1;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            float d = Vec2::Distance(mine[i].rect.Center(), focusRect_.Center());
+            if (best < 0 || d < best) {
+                best = d;
+                current = static_cast<int>(i);
+            }
+        }
+    }
     if (current < 0) {
-        // A new window (or the focused button went): start on its biggest button, the one a window
-        // makes the main choice; of equal ones the nearest the screen centre.
+        // A new window: start on its biggest button, the one a window makes the main choice; of equal
+        // ones the nearest the screen centre.
         Vec2 centre = ScreenRect().Center();
         float bestArea = -1, bestDistance = 0;
         for (size_t i = 0; i < mine.size(); ++i) {
@@ -242,7 +254,12 @@ void PadControl::Menu(const engine::Input& in, UIManager& ui, const std::vector<
     }
     Vec2 step = NavigationDirection(in);
     if (step.x != 0 || step.y != 0) {
-        int next = Neighbour(mine, mine[static_cast<size_t>(current)].rect.Center(), step);
+        const Target& from = mine[static_cast<size_t>(current)];
+        int next = Neighbour(mine, from.rect.Center(), step);
+        // Up or down out of a scrolling list: its own buttons beyond the window come first.
+        auto* list = from.window->gameObject()->GetComponentInChildren<UIScrollArea>();
+        bool leaves = list && (next < 0 || !mine[static_cast<size_t>(next)].control->gameObject()->IsChildOf(list->gameObject()));
+        if (step.y != 0 && leaves && ScrollToward(from, step)) return;
         if (next >= 0) current = next;
     }
     const Target& t = mine[static_cast<size_t>(current)];
@@ -276,6 +293,33 @@ void PadControl::Menu(const engine::Input& in, UIManager& ui, const std::vector<
             }
         if (pause && pause->isOpening && t.window == pause) ui.CloseWindows<UI_GamePause>();
     }
+}
+
+bool PadControl::ScrollToward(const Target& from, Vec2 step) {
+    auto* list = from.window->gameObject()->GetComponentInChildren<UIScrollArea>();
+    auto* view = list ? list->gameObject()->GetComponent<engine::RectTransform>() : nullptr;
+    if (!view || !from.control->gameObject()->IsChildOf(list->gameObject())) return false;
+    // The list's buttons scrolled out of its window, where they would be drawn.
+    std::vector<Target> hidden;
+    Rect shown = view->GetScreenRect();
+    list->gameObject()->Walk([&](const engine::GameObject& o) {
+        auto* s = o.GetComponent<engine::Selectable>();
+        auto* rt = o.GetComponent<engine::RectTransform>();
+        if (!s || !rt || !o.activeInHierarchy() || !s->enabled() || !s->interactable()) return;
+        Rect r = rt->GetScreenRect();
+        if (!shown.Contains(r.Center())) hidden.push_back({s, from.window, r});
+    });
+    int next = Neighbour(hidden, from.rect.Center(), step);
+    if (next < 0) return false; // nothing beyond: the focus stays
+    const Target& t = hidden[static_cast<size_t>(next)];
+    // Scroll just far enough to show it whole; content offsets are canvas units.
+    float pixelsPerUnit = view->size().y > 0 ? shown.h / view->size().y : 1;
+    float pixels = step.y < 0 ? shown.y - t.rect.y : (shown.y + shown.h) - (t.rect.y + t.rect.h);
+    list->ScrollTo(list->ScrollOffset() + pixels / pixelsPerUnit);
+    focus_ = t.control;
+    focusRect_ = t.rect;
+    focusRect_.y += pixels;
+    return true;
 }
 
 void PadControl::Guide(const engine::Input& in, UIBase& window) {

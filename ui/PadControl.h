@@ -59,6 +59,8 @@ class PadControl : public engine::EngineModule {
     void Play(const engine::Input& in, UIManager& ui);
     void Menu(const engine::Input& in, UIManager& ui, const std::vector<Target>& mine);
     void Guide(const engine::Input& in, UIBase& overlay);
+    // Scrolls the list holding `from` to show its next button that way; false when there is none.
+    bool ScrollToward(const Target& from, engine::Vec2 step);
     void LiftGuideFinger();
     engine::Vec2 NavigationDirection(const engine::Input& in);
 

@@ -21,7 +21,10 @@
 #include "support/ErrorLogCheck.h"
 #include "support/GameFixture.h"
 #include "ui/PadControl.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "ui/UIManager.h"
+#include "ui/UIScrollArea.h"
 #include "ui/UI_GamePause.h"
 #include "ui/UI_GameProcessing.h"
 #include "ui/UI_Menu.h"
@@ -295,6 +298,47 @@ TEST_F(PadGame, AVirtualControllerStartsALevelPlaysAndPausesAndIsPulledOut) {
     EXPECT_EQ(Pad()["route"], "play");
     sdl.ClosePads();
     errors.ExpectNoErrors();
+}
+
+TEST_F(PadGame, DownTheLevelMapTheListScrollsToTheLevelsBelow) {
+    BootAndLoad();
+    launcher().GetService<UserDataService>()->userData->level = 30;
+    Ui().OpenWindows("UI_LevelMap");
+    Frame(30);
+    engine::Input& in = engine().input;
+    in.FeedPadConnected(1);
+    Frame(1);
+    ASSERT_EQ(Pad()["focus"]["window"], "UI_LevelMap");
+    auto* list = Ui().GetWindows("UI_LevelMap")->gameObject()->GetComponentInChildren<UIScrollArea>();
+    ASSERT_NE(list, nullptr);
+    // It opens on the current level, scrolled down to it; below it every level is locked.
+    float opened = list->ScrollOffset();
+    EXPECT_GT(opened, 0);
+    auto press = [&](PadButton b, int times) {
+        for (int i = 0; i < times; ++i) {
+            in.FeedPadButton(b, true);
+            Frame(1);
+            in.FeedPadButton(b, false);
+            Frame(1);
+        }
+    };
+    press(PadButton::DpadDown, 3);
+    EXPECT_FLOAT_EQ(list->ScrollOffset(), opened); // nothing to go to: no scroll, the focus stays
+    std::string bottom = Pad()["focus"]["control"];
+    EXPECT_NE(bottom, "backButton");
+    // Up, past the top of the window: the list scrolls back a row at a time.
+    press(PadButton::DpadUp, 4);
+    EXPECT_LT(list->ScrollOffset(), opened);
+    std::string name = Pad()["focus"]["control"];
+    EXPECT_NE(name, bottom);
+    EXPECT_NE(name, "backButton");
+    // A press on the focus of the scrolled list starts that level, a replay.
+    press(PadButton::A, 1);
+    Frame(30);
+    auto* game = launcher().GetService<GameService>();
+    EXPECT_TRUE(game->IsProcessing()) << name;
+    EXPECT_TRUE(game->IsReplay()) << name;
+    EXPECT_LT(game->PlayedLevel(30), 25) << name;
 }
 
 } // namespace
