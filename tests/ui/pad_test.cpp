@@ -194,23 +194,24 @@ class PadGame : public bwtest::GameFixture {
             Step();
         }
     }
-    void Press(VirtualPad& pad, SDL_GameControllerButton b) {
-        pad.Button(b, true);
+    void Press(VirtualPad& which, SDL_GameControllerButton b) {
+        which.Button(b, true);
         Frame(2);
-        pad.Button(b, false);
+        which.Button(b, false);
         Frame(2);
     }
     nlohmann::json Pad() { return engine::Snapshot::Make()["pad"]; }
     Player* ThePlayer() { return launcher().GetManager<PlayerManager>()->GetPlayer(); }
     UIManager& Ui() { return *launcher().GetManager<UIManager>(); }
 
+    // Declared before the input, so that the input closes its controllers before SDL shuts them down.
+    VirtualPad pad, again;
     SdlInput sdl;
 };
 
 TEST_F(PadGame, AVirtualControllerStartsALevelPlaysAndPausesAndIsPulledOut) {
     bwtest::ErrorLogCheck errors;
     BootAndLoad();
-    VirtualPad pad;
     std::string why;
     ASSERT_TRUE(pad.Attach(&why)) << "SDL's virtual joystick: " << why;
     Frame(2);
@@ -291,12 +292,10 @@ TEST_F(PadGame, AVirtualControllerStartsALevelPlaysAndPausesAndIsPulledOut) {
     float x2 = player->gameObject()->position().x;
     Frame(30);
     EXPECT_NEAR(player->gameObject()->position().x, x2, 0.3f);
-    VirtualPad again;
     ASSERT_TRUE(again.Attach(&why)) << why;
     Frame(2);
     EXPECT_EQ(sdl.openPads(), 1u);
     EXPECT_EQ(Pad()["route"], "play");
-    sdl.ClosePads();
     errors.ExpectNoErrors();
 }
 
