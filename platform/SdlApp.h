@@ -42,6 +42,8 @@ class SdlApp {
     // Draws the current state and writes it to a PNG (the frame is then shown as usual).
     bool Capture(const std::string& path);
     void ToggleFullscreen();
+    // Puts a fullscreen mode and a window size into force (the size applies out of fullscreen).
+    void SetWindowMode(bool fullscreen, int width, int height);
     bool isFullscreen() const;
 
     engine::SdlRenderer* renderer() { return renderer_.get(); }
