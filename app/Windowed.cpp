@@ -36,6 +36,8 @@ int RunWindowed(GameApp& app) {
     // A desktop window has a mouse: the on-screen joystick and buttons wait for the first touch.
     TouchLayout::SetStartDevice(engine::PointerDevice::Mouse);
     window.onBackground = [&app] { app.NotifyBackground(); };
+    // F11 is a switch for this run; the stored choice is the settings window's.
+    window.onFullscreenToggled = [](bool on) { GameSettings::Get().fullscreen = on; };
     PlayerSettings::applyDisplay = [&window](const GameSettings& gs) {
         window.SetWindowMode(gs.fullscreen, gs.windowWidth, gs.windowHeight);
     };

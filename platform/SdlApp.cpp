@@ -109,6 +109,7 @@ void SdlApp::ToggleFullscreen() {
     UpdateSizes();
     engine::Log::Info("fullscreen {}: {}x{} pixels", want ? "on" : "off", renderer_->width(),
                       renderer_->height());
+    if (onFullscreenToggled) onFullscreenToggled(isFullscreen());
 }
 
 void SdlApp::SetWindowMode(bool fullscreen, int width, int height) {

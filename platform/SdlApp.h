@@ -49,6 +49,8 @@ class SdlApp {
     engine::SdlRenderer* renderer() { return renderer_.get(); }
     // Called when the window goes to the background (minimised, or the app paused on a phone).
     std::function<void()> onBackground;
+    // F11 or Alt+Enter switched fullscreen (the settings window shows the mode in force).
+    std::function<void(bool fullscreen)> onFullscreenToggled;
 
   private:
     void HandleEvent(const SDL_Event& e, bool& quit);
