@@ -11,6 +11,8 @@
 #include "core/GameLanuncher.h"
 #include "core/GameSettings.h"
 #include "core/GameSounds.h"
+#include "core/KeyBindings.h"
+#include "core/PlayerSettings.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudio.h"
 #include "engine/audio/SdlMixerAudio.h"
@@ -23,6 +25,7 @@
 #include "engine/util/DataDir.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/PlayerPrefs.h"
 #include "platform/AdServiceStandIn.h"
 #include "platform/HeadlessRunner.h"
 #include "ui/PadControl.h"
@@ -49,6 +52,7 @@ void GameApp::OpenAudio() {
     engine::Audio::Install(std::move(device));
     engine::Audio::InstallModule(*engine_);
     GameSounds::Install(engine_->assets.root().string());
+    PlayerSettings::ApplyLive(GameSettings::Get());
 }
 
 void GameApp::LoadSettings() {
@@ -66,6 +70,9 @@ void GameApp::LoadSettings() {
     } else if (!options_.settingsFile.empty()) {
         engine::Log::Warn("settings file {} not found; using defaults", file.string());
     }
+    // The player's choices from the settings window lie over the installed defaults; the command
+    // line below still wins for this run.
+    PlayerSettings::Get().Load(engine::PlayerPrefs::Store(), s, KeyBindings::Get());
     if (options_.width > 0) {
         s.windowWidth = options_.width;
         s.windowHeight = options_.height;

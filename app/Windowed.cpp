@@ -3,6 +3,7 @@
 #include "app/GameApp.h"
 #include "app/RenderSetup.h"
 #include "core/GameSettings.h"
+#include "core/PlayerSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/util/DataDir.h"
 #include "engine/util/Log.h"
@@ -35,8 +36,14 @@ int RunWindowed(GameApp& app) {
     // A desktop window has a mouse: the on-screen joystick and buttons wait for the first touch.
     TouchLayout::SetStartDevice(engine::PointerDevice::Mouse);
     window.onBackground = [&app] { app.NotifyBackground(); };
+    // F11 is a switch for this run; the stored choice is the settings window's.
+    window.onFullscreenToggled = [](bool on) { GameSettings::Get().fullscreen = on; };
+    PlayerSettings::applyDisplay = [&window](const GameSettings& gs) {
+        window.SetWindowMode(gs.fullscreen, gs.windowWidth, gs.windowHeight);
+    };
     app.takeScreenshot = [&window](const std::string& path) { return window.Capture(path); };
     int rc = window.Run();
+    PlayerSettings::applyDisplay = nullptr;
     app.WriteEndOfRunFiles();
     app.NotifyQuit();
     app.takeScreenshot = nullptr;

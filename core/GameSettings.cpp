@@ -45,51 +45,73 @@ namespace {
 constexpr std::string_view kSource = "settings";
 
 template <class T>
-void Read(const nlohmann::json& j, const char* name, T& out) {
+bool Read(const nlohmann::json& j, const char* name, T& out) {
     auto it = j.find(name);
-    if (it == j.end()) return;
-    if (!engine::ReadValue(*it, out))
+    if (it == j.end()) return true;
+    bool ok = engine::ReadValue(*it, out);
+    if (!ok)
         engine::Log::Error("settings: field {} has the wrong type or is out of range, keeping {}", name,
                            nlohmann::json(out).dump());
+    return ok;
+}
+// A field present and out of range counts as unreadable.
+template <class T>
+bool InRange(const nlohmann::json& j, const char* name, T& out, T min, T max) {
+    return engine::ReadFieldInRange(j, name, out, min, max, kSource) || !j.contains(name);
 }
 }  // namespace
 
-void GameSettings::Apply(const nlohmann::json& j) {
+bool GameSettings::Apply(const nlohmann::json& j) {
+    bool ok = true;
     if (!j.is_object()) {
         engine::Log::Error("settings: not a JSON object, using defaults");
-        return;
+        return false;
     }
     if (auto it = j.find("language"); it != j.end()) {
         if (it->is_string() && (*it == "EN" || *it == "en")) language = Language::EN;
         else if (it->is_string() && (*it == "CN" || *it == "cn" || *it == "zh")) language = Language::CN;
-        else engine::Log::Error("settings: unknown language {}", it->dump());
+        else {
+            engine::Log::Error("settings: unknown language {}", it->dump());
+            ok = false;
+        }
     }
-    Read(j, "configHost", configHost);
-    Read(j, "productCode", productCode);
-    engine::ReadFieldInRange(j, "configConnectTimeoutMs", configConnectTimeoutMs, 0, 600000, kSource);
-    engine::ReadFieldInRange(j, "configTotalTimeoutMs", configTotalTimeoutMs, 0, 600000, kSource);
-    Read(j, "cipherKey", cipherKey);
-    Read(j, "imagePlacementId", imagePlacementId);
+    ok &= Read(j, "configHost", configHost);
+    ok &= Read(j, "productCode", productCode);
+    ok &= InRange(j, "configConnectTimeoutMs", configConnectTimeoutMs, 0, 600000);
+    ok &= InRange(j, "configTotalTimeoutMs", configTotalTimeoutMs, 0, 600000);
+    ok &= Read(j, "cipherKey", cipherKey);
+    ok &= Read(j, "imagePlacementId", imagePlacementId);
     if (auto it = j.find("adMode"); it != j.end()) {
         auto m = it->is_string() ? ParseAdStandInMode(it->get<std::string>()) : std::nullopt;
         if (m) adMode = *m;
-        else engine::Log::Error("settings: unknown adMode {}", it->dump());
+        else {
+            engine::Log::Error("settings: unknown adMode {}", it->dump());
+            ok = false;
+        }
     }
-    engine::ReadFieldInRange(j, "adWindowSeconds", adWindowSeconds, 0.0f, 3600.0f, kSource);
-    Read(j, "logGAEvent", logGAEvent);
-    Read(j, "tutorial", tutorial);
+    ok &= InRange(j, "adWindowSeconds", adWindowSeconds, 0.0f, 3600.0f);
+    ok &= Read(j, "logGAEvent", logGAEvent);
+    ok &= Read(j, "tutorial", tutorial);
     if (auto it = j.find("touchControls"); it != j.end()) {
         auto m = it->is_string() ? ParseTouchControlsMode(it->get<std::string>()) : std::nullopt;
         if (m) touchControls = *m;
-        else engine::Log::Error("settings: unknown touchControls {}, keeping {}", it->dump(),
-                                TouchControlsModeName(touchControls));
+        else {
+            engine::Log::Error("settings: unknown touchControls {}, keeping {}", it->dump(),
+                               TouchControlsModeName(touchControls));
+            ok = false;
+        }
     }
-    Read(j, "debugKeys", debugKeys);
-    engine::ReadFieldInRange(j, "windowWidth", windowWidth, kMinWindowSide, kMaxWindowSide, kSource);
-    engine::ReadFieldInRange(j, "windowHeight", windowHeight, kMinWindowSide, kMaxWindowSide, kSource);
-    Read(j, "fullscreen", fullscreen);
-    Read(j, "fontEnglish", fontEnglish);
-    Read(j, "fontChinese", fontChinese);
+    ok &= Read(j, "debugKeys", debugKeys);
+    ok &= InRange(j, "windowWidth", windowWidth, kMinWindowSide, kMaxWindowSide);
+    ok &= InRange(j, "windowHeight", windowHeight, kMinWindowSide, kMaxWindowSide);
+    ok &= Read(j, "fullscreen", fullscreen);
+    ok &= InRange(j, "uiScale", uiScale, kMinUiScale, kMaxUiScale);
+    ok &= InRange(j, "masterVolume", masterVolume, 0.0f, 1.0f);
+    ok &= InRange(j, "musicVolume", musicVolume, 0.0f, 1.0f);
+    ok &= InRange(j, "effectsVolume", effectsVolume, 0.0f, 1.0f);
+    ok &= Read(j, "fontEnglish", fontEnglish);
+    ok &= Read(j, "fontChinese", fontChinese);
+    return ok;
 }
 
 nlohmann::json GameSettings::ToJson() const {

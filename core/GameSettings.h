@@ -43,12 +43,20 @@ struct GameSettings {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
+    // Interface size: the canvas scale is multiplied by this (kUiScales are the steps offered).
+    static constexpr float kMinUiScale = 0.75f, kMaxUiScale = 1.5f;
+    float uiScale = 1.0f;
+    // Sound levels, 0..1: master over everything, music, and effects (world and interface sounds).
+    float masterVolume = 1.0f;
+    float musicVolume = 1.0f;
+    float effectsVolume = 1.0f;
     std::string fontEnglish = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string fontChinese = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
     static GameSettings& Get();
-    // Applies the fields present in a JSON object; unknown or ill-typed fields are logged and skipped.
-    void Apply(const nlohmann::json& j);
+    // Applies the fields present in a JSON object; ill-typed or out-of-range fields are logged and
+    // skipped (false then).
+    bool Apply(const nlohmann::json& j);
     nlohmann::json ToJson() const;
 };
 

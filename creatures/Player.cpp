@@ -267,7 +267,7 @@ void Player::OnUpdate() {
         return;
     }
 
-    if (input->GetKeyDown(engine::Key::Space)) desiredJump = true;
+    if (PlayerDesktopInput::JumpPressed(*input)) desiredJump = true;
     if (IsTouch() && mainCamera) TapAtWorldPoint(mainCamera->ScreenToWorld(GetTouchPosition().xy()));
     UpdateOutline(*input);
 

@@ -1,14 +1,19 @@
 #include "creatures/PlayerDesktopInput.h"
 
+#include "core/KeyBindings.h"
 #include "creatures/Player.h"
 #include "engine/input/Input.h"
 
 engine::Vec2 PlayerDesktopInput::KeyDirection(const engine::Input& input) {
-    using engine::Key;
-    auto held = [&](Key a, Key b) { return input.GetKey(a) || input.GetKey(b); };
-    float x = (held(Key::D, Key::Right) ? 1.0f : 0.0f) - (held(Key::A, Key::Left) ? 1.0f : 0.0f);
-    float y = (held(Key::W, Key::Up) ? 1.0f : 0.0f) - (held(Key::S, Key::Down) ? 1.0f : 0.0f);
+    const KeyBindings& k = KeyBindings::Get();
+    auto held = [&](KeyAction a) { return k.Held(input, a) ? 1.0f : 0.0f; };
+    float x = held(KeyAction::MoveRight) - held(KeyAction::MoveLeft);
+    float y = held(KeyAction::ClimbUp) - held(KeyAction::ClimbDown);
     return {x, y};
+}
+
+bool PlayerDesktopInput::JumpPressed(const engine::Input& input) {
+    return KeyBindings::Get().Pressed(input, KeyAction::Jump);
 }
 
 void PlayerDesktopInput::Update(const engine::Input& input, Player& player) {

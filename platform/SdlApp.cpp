@@ -115,6 +115,22 @@ void SdlApp::ToggleFullscreen() {
     UpdateSizes();
     engine::Log::Info("fullscreen {}: {}x{} pixels", want ? "on" : "off", renderer_->width(),
                       renderer_->height());
+    if (onFullscreenToggled) onFullscreenToggled(isFullscreen());
+}
+
+void SdlApp::SetWindowMode(bool fullscreen, int width, int height) {
+    if (!window_) return;
+    if (fullscreen != isFullscreen() &&
+        SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        engine::Log::Warn("cannot switch fullscreen: {}", SDL_GetError());
+    // The size is the window's when it is not fullscreen; it waits there while it is.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (!fullscreen && width > 0 && height > 0 && (w != width || h != height)) {
+        SDL_SetWindowSize(window_, width, height);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    UpdateSizes();
 }
 
 void SdlApp::HandleEvent(const SDL_Event& e, bool& quit) {

@@ -42,11 +42,15 @@ class SdlApp {
     // Draws the current state and writes it to a PNG (the frame is then shown as usual).
     bool Capture(const std::string& path);
     void ToggleFullscreen();
+    // Puts a fullscreen mode and a window size into force (the size applies out of fullscreen).
+    void SetWindowMode(bool fullscreen, int width, int height);
     bool isFullscreen() const;
 
     engine::SdlRenderer* renderer() { return renderer_.get(); }
     // Called when the window goes to the background (minimised, or the app paused on a phone).
     std::function<void()> onBackground;
+    // F11 or Alt+Enter switched fullscreen (the settings window shows the mode in force).
+    std::function<void(bool fullscreen)> onFullscreenToggled;
 
   private:
     void HandleEvent(const SDL_Event& e, bool& quit);

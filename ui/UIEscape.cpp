@@ -35,6 +35,7 @@ const std::vector<EscapeRow>& UIEscape::Table() {
         {"UI_TurntableReward", A::Press, "continueButton"},
         {"UI_HelpMenu", A::Press, "backButton"},
         {"UI_DebugMenu", A::Press, "closeButton"},
+        {"UI_Settings", A::Press, "closeButton"}, // while a key is awaited it only stops the wait
         // Questions and notices.
         {"UI_Confirm", A::Press, "backButton"},
         {"UI_DataError", A::Press, "backButton"},

@@ -3,6 +3,7 @@
 #include "ads/BMSService.h"
 #include "core/GameService.h"
 #include "engine/core/Engine.h"
+#include "ui/UI_Settings.h"
 #include "world/MapManager.h"
 
 BW_REGISTER_COMPONENT(UI_GamePause);
@@ -11,6 +12,7 @@ void UI_GamePause::Init() {
     UIGameWindow::Init();
     quitButton = BindButton("quitButton", [this] { QuitToMainMenu(); });
     continueButton = BindButton("continueButton", [this] { CloseSelf(); });
+    BindButton("settingsButton", [this] { OpenWindows<UI_Settings>(); });
 }
 
 void UI_GamePause::SetTimeScale(float scale) {

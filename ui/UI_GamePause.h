@@ -2,7 +2,7 @@
 // Pauses a running game: scaled time stands still while it is open. Continue closes it; quitting
 // saves a sandbox world (never a level's) and returns to the menu.
 //
-// Controls found by object name: quitButton, continueButton.
+// Controls found by object name: quitButton, continueButton, settingsButton (opens the settings).
 #include "ui/UIGameWindow.h"
 
 class UI_GamePause : public UIGameWindow {

@@ -9,6 +9,7 @@
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
 #include "core/GlobalEvent.h"
+#include "core/KeyBindings.h"
 #include "creatures/Player.h"
 #include "creatures/PlayerManager.h"
 #include "data/ItemService.h"
@@ -33,6 +34,7 @@
 #include "ui/UI_LevelTreasureMenu.h"
 #include "ui/UI_Packer.h"
 #include "ui/TouchLayout.h"
+#include "ui/UI_Settings.h"
 #include "world/BackGroupManager.h"
 #include "world/MapManager.h"
 #include "world/MapService.h"
@@ -625,40 +627,63 @@ void UI_GameProcessing::HandleDesktopKeys() {
     if (PauseWindowUp()) return;
     UIBase* packer = uIManager ? uIManager->GetWindows<UI_Packer>() : nullptr;
     bool packerOpen = packer && packer->isOpening;
+    // The key hint line and the badges name the keys in force (they may change in the settings window).
+    if (shownKeys_ != KeyBindings::Get()) {
+        shownKeys_ = KeyBindings::Get();
+        ShowBoundKeys();
+    }
+    UIBase* settings = uIManager ? uIManager->GetWindows<UI_Settings>() : nullptr;
+    if (settings && settings->isOpening) return;  // it reads the keys itself
 
-    static const engine::Key kSlotKeys[] = {engine::Key::Num1, engine::Key::Num2, engine::Key::Num3,
-                                            engine::Key::Num4, engine::Key::Num5, engine::Key::Num6,
-                                            engine::Key::Num7};
+    const KeyBindings& keys = KeyBindings::Get();
     int32_t slots = static_cast<int32_t>(items.size());
     for (int32_t i = 0; i < 7 && i < slots; ++i)
-        if (input.GetKeyDown(kSlotKeys[i])) SelectSlot(i);
+        if (keys.Pressed(input, static_cast<KeyAction>(static_cast<int>(KeyAction::Slot1) + i))) SelectSlot(i);
     if (!packerOpen && slots > 0 && input.mouseWheel() != 0 && userData) {
         // Wheel up goes left, down goes right, round the row.
         int32_t step = input.mouseWheel() > 0 ? -1 : 1;
         SelectSlot(((userData->curSelectItemID + step) % slots + slots) % slots);
     }
-    if (input.GetKeyDown(engine::Key::E) || input.GetKeyDown(engine::Key::Tab)) {
+    if (keys.Pressed(input, KeyAction::Bag)) {
         if (packerOpen)
             CloseWindows<UI_Packer>();
         else
             OpenUIPack();
     }
     if (packerOpen) return; // the bag covers the HUD's buttons
-    if (input.GetKeyDown(engine::Key::F) || input.GetMouseButtonDown(1)) PlayerAttack();
+    if (keys.Pressed(input, KeyAction::Attack) || input.GetMouseButtonDown(1)) PlayerAttack();
     // The keys of the HUD's other buttons press them as a finger would, so each acts exactly when
     // its button is shown: eat with food selected, sleep by a bed, ignite by TNT, the treasure while
     // its countdown runs.
     for (const DesktopKey& k : DesktopKeys())
-        if (input.GetKeyDown(k.key))
+        if (keys.Pressed(input, k.action))
             if (engine::Button* b = this->*(k.button)) b->Click();
+}
+
+void UI_GameProcessing::ShowBoundKeys() {
+    if (keyHintText) keyHintText->SetText(UI_Settings::KeyHintLine(languageService));
+    // A badge names the key of the button it sits on.
+    static const std::pair<const char*, KeyAction> kBadges[] = {
+        {"openPackButton", KeyAction::Bag},       {"jumpButton", KeyAction::Jump},
+        {"attackButton", KeyAction::Attack},      {"edibleItemButton", KeyAction::Eat},
+        {"sleepButton", KeyAction::Sleep},        {"igniteTNTButton", KeyAction::IgniteTNT},
+        {"levelTreasureButton", KeyAction::Treasure}};
+    for (engine::GameObject* badge : keyBadges_) {
+        engine::GameObject* button = badge->parent();
+        engine::GameObject* label = badge->Find("Label");
+        auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+        if (!button || !text) continue;
+        for (const auto& [name, action] : kBadges)
+            if (button->name() == name) text->SetText(KeyBindings::DisplayName(KeyBindings::Get().key(action)));
+    }
 }
 
 const std::vector<UI_GameProcessing::DesktopKey>& UI_GameProcessing::DesktopKeys() {
     static const std::vector<DesktopKey> keys = {
-        {engine::Key::Q, &UI_GameProcessing::edibleItemButton},
-        {engine::Key::B, &UI_GameProcessing::sleepButton},
-        {engine::Key::T, &UI_GameProcessing::igniteTNTButton},
-        {engine::Key::C, &UI_GameProcessing::levelTreasureButton},
+        {KeyAction::Eat, &UI_GameProcessing::edibleItemButton},
+        {KeyAction::Sleep, &UI_GameProcessing::sleepButton},
+        {KeyAction::IgniteTNT, &UI_GameProcessing::igniteTNTButton},
+        {KeyAction::Treasure, &UI_GameProcessing::levelTreasureButton},
     };
     return keys;
 }

@@ -20,12 +20,14 @@
 // playerInputField, levelTreasureButton, levelTreasureCloseTimeText, openPackGuide, selectSwordGuide,
 // selectBlockGuide, the desktop key line keyHintText, "keyBadge" objects naming a button's key, and
 // the health cues (ui/HUDHealthCues.h).
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Stream.h"
 #include "engine/core/Tween.h"
+#include "core/KeyBindings.h"
 #include "engine/input/Input.h"
 #include "ui/HUDHealthCues.h"
 #include "ui/UIBase.h"
@@ -162,9 +164,10 @@ class UI_GameProcessing : public UIBase {
     // hidden the joystick is never grabbed and a click there reaches the world.
     bool TouchControlsShown() const;
     // A desktop key for each HUD button that has no other: it presses the button, so it acts only
-    // while the button is shown. Q eat, B sleep, T ignite TNT, C level treasure.
+    // while the button is shown. By default Q eat, B sleep, T ignite TNT, C level treasure; the keys
+    // are the bindings table's.
     struct DesktopKey {
-        engine::Key key;
+        KeyAction action;
         engine::Button* UI_GameProcessing::*button;
     };
     static const std::vector<DesktopKey>& DesktopKeys();
@@ -203,4 +206,7 @@ class UI_GameProcessing : public UIBase {
     bool touchControlsDirty_ = true; // laid out again at every opening
     bool keyNamesShown_ = true;
     std::vector<engine::GameObject*> keyBadges_; // "keyBadge" objects: a button's key name
+    std::optional<KeyBindings> shownKeys_;        // the bindings the hint line and the badges show
+    // Writes the keys in force into the hint line and the badges.
+    void ShowBoundKeys();
 };

@@ -1,5 +1,8 @@
 #include "ui/UI_HelpMenu.h"
 
+#include "engine/ui/Text.h"
+#include "ui/UI_Settings.h"
+
 #include "ads/BMSService.h"
 #include "data/UserDataService.h"
 #include "engine/ui/Button.h"
@@ -17,6 +20,9 @@ void UI_HelpMenu::Init() {
 void UI_HelpMenu::OnOpen() {
     UIGameWindow::OnOpen();
     if (tutorialButton) tutorialButton->gameObject()->SetActive(PlayerLevel() == 1);
+    // The keyboard lines name the keys in force.
+    for (const auto& [name, line] : UI_Settings::HelpKeyLines(languageService))
+        if (auto* t = FindInWindow(name) ? Bind<engine::Text>(name) : nullptr; t && !line.empty()) t->SetText(line);
 }
 
 void UI_HelpMenu::OnClose() {

@@ -21,6 +21,7 @@
 #include "ui/UI_DebugMenu.h"
 #include "ui/UI_GoldNotEnough.h"
 #include "ui/UI_HelpMenu.h"
+#include "ui/UI_Settings.h"
 #include "ui/UI_LevelMap.h"
 #include "ui/UI_SelectModeMenu.h"
 #include "ui/UI_SkinMenu.h"
@@ -46,6 +47,7 @@ void UI_Menu::Init() {
     loadSandBoxButton = BindButton("loadSandBoxButton", [this] { LoadSandBoxOnClick(); });
     skinMenuButton = BindButton("skinMenuButton", [this] { OpenSkinMenu(); });
     helpButton = BindButton("helpButton", [this] { OpenHelpMenu(); });
+    BindButton("settingsButton", [this] { OpenWindows<UI_Settings>(); });
     turntableButton = BindButton("turntableButton", [this] { OpenTurntable(); });
     debugButton = BindButton("debugButton", [this] { DebugOnClick(); });
     selectModeButton = BindButton("selectModeButton", [this] { OpenSelectModeMenu(); });

@@ -118,6 +118,7 @@ int Audio::Start(const SoundDef& def, VoiceRequest r) {
     SoundStats& st = stats_[def.name];
     r.sound = def.name;
     r.loop = def.loop;
+    r.volume *= effects_;
     if (r.group == SoundGroup::World && worldPaused_) {
         ++st.refusedPaused;
         return 0;
@@ -189,7 +190,23 @@ void Audio::SetWorldPaused(bool paused) {
 void Audio::SetMuted(bool muted) {
     if (muted == muted_) return;
     muted_ = muted;
-    backend_->SetMasterVolume(muted ? 0.0f : 1.0f);
+    backend_->SetMasterVolume(muted ? 0.0f : master_);
+}
+
+void Audio::SetMasterVolume(float volume) {
+    master_ = Clamp01(volume);
+    if (!muted_) backend_->SetMasterVolume(master_);
+}
+
+void Audio::SetMusicVolume(float volume) {
+    musicLevel_ = Clamp01(volume);
+    ApplyMusicLevel();
+}
+
+void Audio::SetEffectsVolume(float volume) { effects_ = Clamp01(volume); }
+
+void Audio::ApplyMusicLevel() {
+    if (auto it = musicTracks_.find(music_); it != musicTracks_.end()) backend_->SetMusicVolume(it->second * musicLevel_);
 }
 
 void Audio::PlayMusic(const std::string& name, float fadeSeconds) {
@@ -197,7 +214,7 @@ void Audio::PlayMusic(const std::string& name, float fadeSeconds) {
     music_ = name;
     backend_->PlayMusic(name, fadeSeconds);
     // After the request: a track still fading out keeps its level, the new one starts at its own.
-    if (auto it = musicTracks_.find(name); it != musicTracks_.end()) backend_->SetMusicVolume(it->second);
+    ApplyMusicLevel();
 }
 
 void Audio::Update(float unscaledDt, float timeScale) {
@@ -209,7 +226,8 @@ nlohmann::json Audio::Snapshot() const {
     nlohmann::json j{{"backend", backend_->Name()},   {"listener", {{"x", listener_.x}, {"y", listener_.y}}},
                      {"worldPaused", worldPaused_},  {"muted", muted_},
                      {"music", music_},              {"soundsLoaded", sounds_.size()},
-                     {"musicLoaded", musicTracks_.size()}, {"missing", missing_}};
+                     {"musicLoaded", musicTracks_.size()}, {"missing", missing_},
+                     {"volumes", {{"master", master_}, {"music", musicLevel_}, {"effects", effects_}}}};
     nlohmann::json st = nlohmann::json::object();
     for (const auto& [name, s] : stats_)
         st[name] = {{"played", s.played}, {"refusedCap", s.refusedCap}, {"refusedPaused", s.refusedPaused},

@@ -78,6 +78,15 @@ public:
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
 
+    // The player's levels, 0..1: master over everything, music over the tracks' own levels, effects
+    // over every sound of the bank (applied to sounds started from then on; loops keep their level).
+    void SetMasterVolume(float volume);
+    void SetMusicVolume(float volume);
+    void SetEffectsVolume(float volume);
+    float masterVolume() const { return master_; }
+    float musicVolume() const { return musicLevel_; }
+    float effectsVolume() const { return effects_; }
+
     // Fades to the named track (its own level from the bank); an empty name fades to silence.
     void PlayMusic(const std::string& name, float fadeSeconds = 1.5f);
     const std::string& music() const { return music_; }
@@ -102,7 +111,9 @@ private:
     Vec2 listener_{};
     bool worldPaused_ = false;
     bool muted_ = false;
+    float master_ = 1, musicLevel_ = 1, effects_ = 1;
     std::string music_;
+    void ApplyMusicLevel();
 };
 
 }  // namespace engine

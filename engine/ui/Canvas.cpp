@@ -43,6 +43,7 @@ float Canvas::scaleFactor() const {
     float lh = std::log2(static_cast<float>(Screen::height) / referenceResolution.y);
     float s = screenMatchMode == MatchMode::Expand ? std::exp2(std::min(lw, lh))
                                                    : std::exp2(Lerp(lw, lh, matchWidthOrHeight));
+    s *= interfaceScale;
     return s > 1e-6f ? s : 1e-6f;
 }
 

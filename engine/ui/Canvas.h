@@ -36,6 +36,9 @@ public:
     MatchMode screenMatchMode = MatchMode::MatchWidthOrHeight;
     int sortingOrder = 0;
 
+    // The player's interface size: every root canvas is drawn this much larger (1: as authored).
+    static inline float interfaceScale = 1.0f;
+
     // Canvas units per screen pixel is 1 / scaleFactor().
     float scaleFactor() const;
     // The canvas size in canvas units.

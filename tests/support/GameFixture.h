@@ -10,9 +10,12 @@
 #include "core/GameLanuncher.h"
 #include "core/GameSettings.h"
 #include "core/GlobalEvent.h"
+#include "core/KeyBindings.h"
+#include "core/PlayerSettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/ui/Canvas.h"
 
 namespace bwtest {
 
@@ -31,12 +34,18 @@ inline std::filesystem::path ScratchDir(const std::string& tag) {
 class GameFixture : public ::testing::Test {
 protected:
     // Every test starts from the built-in settings; a test may change them before Boot.
-    void SetUp() override { GameSettings::Get() = GameSettings{}; }
+    void SetUp() override { ResetSettings(); }
     void TearDown() override {
         app.reset();
         GlobalEvent::ResetInstance();
-        GameSettings::Get() = GameSettings{};
+        ResetSettings();
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir);
+    }
+    static void ResetSettings() {
+        GameSettings::Get() = GameSettings{};
+        KeyBindings::Get().ResetToDefaults();
+        PlayerSettings::Get().Clear();
+        engine::Canvas::interfaceScale = 1.0f;
     }
     // Boots the game; `prepare` runs after the engine exists and before the start scene is built.
     void Boot(AppOptions opts = {}) {

@@ -147,6 +147,8 @@ TEST_F(NoDeadButton, EveryShownButtonOfEveryWindowLeadsSomewhere) {
         {"UI_GameLose", Where::Level, finishLevel(3, false), true},
         {"UI_LevelCompleteMenu", Where::Level, finishLevel(50, true), true},
         {"UI_LevelMap", Where::Menu, {}},
+        {"UI_Settings", Where::Menu, {}},
+        {"UI_Settings", Where::Level, {}},
         {"UI_ReplayResult", Where::Level, finishReplay(true), true},
         {"UI_ReplayResult", Where::Level, finishReplay(false), true},
         {"UI_Rebirth", Where::Sandbox, dieInSandbox},

@@ -133,6 +133,8 @@ TEST_F(WaysOut, EscFollowsTheTableInEveryWindow) {
         {"UI_Turntable", Where::Menu, {}, After::Closes, {}},
         {"UI_TurntableReward", Where::Menu, {}, After::Closes, {}},
         {"UI_DebugMenu", Where::Menu, {}, After::Closes, {}},
+        {"UI_Settings", Where::Menu, {}, After::Closes, [this] { EXPECT_TRUE(IsOpen("UI_Menu")); }},
+        {"UI_Settings", Where::Level, {}, After::Closes, {}},
         {"UI_LevelMap", Where::Menu, {}, After::Closes, [this] { EXPECT_TRUE(IsOpen("UI_Menu")); }},
         {"UI_Ownership", Where::Menu, {}, After::Closes, {}},
         {"UI_LevelReStartMenu", Where::Menu,

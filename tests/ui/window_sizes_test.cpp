@@ -22,6 +22,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "ui/UI_LevelMap.h"
+#include "ui/UI_Settings.h"
 #include "world/BackGroupManager.h"
 
 namespace {
@@ -261,6 +262,15 @@ TEST_P(WindowSizes, EveryShownControlOfEveryWindowIsInsideTheScreen) {
         {"UI_Turntable", Where::Menu, {}},
         {"UI_TurntableReward", Where::Menu, {}},
         {"UI_DebugMenu", Where::Menu, {}},
+        {"UI_Settings", Where::Menu, {}},
+        {"UI_Settings", Where::Level, [this] {  // its keys page
+             ui->OpenWindows("UI_Settings");
+             for (int i = 0; i < 10 && !IsOpen("UI_Settings"); ++i) Step();
+             auto* w = ui->GetWindows<UI_Settings>();
+             ASSERT_TRUE(w);
+             w->ShowPage(true);
+             ASSERT_TRUE(w->gameObject()->FindDeep("keysPage")->activeSelf());
+         }},
         {"UI_Ownership", Where::Menu, {}},
         {"UI_LevelReStartMenu", Where::Menu, [this] {
              data->level = 51;
