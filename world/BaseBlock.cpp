@@ -53,8 +53,9 @@ void BaseBlock::Init(const ItemConfig& config) {
     // must see it where it now stands.
     if (blockCollider) blockCollider->SyncTransform();
     // A block stands where it was placed until it goes back to the pool: the world pass finds its
-    // sprite by where it stands.
+    // sprite by where it stands, and the physics world does not keep looking whether it moved.
     if (spriteRenderer) spriteRenderer->SetStatic(true);
+    if (blockCollider) blockCollider->SetStatic(true);
     CheckOverlapping();
 }
 
