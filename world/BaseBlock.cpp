@@ -52,6 +52,10 @@ void BaseBlock::Init(const ItemConfig& config) {
     // Callers place the block before configuring it; queries this frame (the cell check, a blast)
     // must see it where it now stands.
     if (blockCollider) blockCollider->SyncTransform();
+    // A block stands where it was placed until it goes back to the pool: the world pass finds its
+    // sprite by where it stands, and the physics world does not keep looking whether it moved.
+    if (spriteRenderer) spriteRenderer->SetStatic(true);
+    if (blockCollider) blockCollider->SetStatic(true);
     CheckOverlapping();
 }
 

@@ -101,6 +101,12 @@ void Collider2D::SyncTransform() {
     world_->Flush();
 }
 
+void Collider2D::SetStatic(bool on) {
+    if (on == static_) return;
+    static_ = on;
+    if (world_) world_->SweepChanged(this);
+}
+
 bool Collider2D::isSimulated() const {
     return fixture_ != nullptr;
 }

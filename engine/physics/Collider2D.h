@@ -8,6 +8,10 @@
 // steps after being enabled is picked up at the next fixed step (a pooled block taken and then put
 // in its cell); later changes are found by a background sweep within a few steps. Call
 // SyncTransform() after moving one to have it placed at once (a query in the same frame sees it).
+// One marked static (SetStatic(true): a block in its cell) leaves the background sweep, which in a
+// wide world would otherwise visit tens of thousands of standing blocks: it is still watched for its
+// first steps after each placement, and whoever moves it later calls SyncTransform(). Disabling it
+// clears the mark.
 // Changing isTrigger, the shape or the material rebuilds the fixture: touching contacts end (exit)
 // and start again in their new kind at the next step.
 //
@@ -74,6 +78,9 @@ class Collider2D : public Component {
     bool OverlapPoint(Vec2 point) const;
     // Places the fixture at the transform's current state now instead of at the next step.
     void SyncTransform();
+    // Marks the collider as standing still (see above); no effect under a rigid body.
+    void SetStatic(bool on);
+    bool isStatic() const { return static_; }
     // True while the collider has its Box2D fixture (enabled, placed, its body enabled).
     bool isSimulated() const;
 
@@ -120,6 +127,8 @@ class Collider2D : public Component {
     size_t index_ = SIZE_MAX; // slots in the world's lists
     size_t pendingSlot_ = SIZE_MAX;
     size_t watchSlot_ = SIZE_MAX;
+    size_t sweepSlot_ = SIZE_MAX;
+    bool static_ = false; // out of the background sweep
     bool pending_ = false; // (re)build the fixture at the next flush
     bool edgeRegistered_ = false;
     bool watched_ = false;

@@ -37,8 +37,11 @@ bool InternalEdgeMap::Spans::Remove(Span s) {
 
 void InternalEdgeMap::Change(Side side, float line, float lo, float hi, bool add) {
     int q = Quantize(line);
-    int first = static_cast<int>(std::floor(lo - kTolerance));
-    int last = static_cast<int>(std::floor(hi + kTolerance));
+    // Filed in the cells the span itself covers; Covered looks into the neighbouring cell when the
+    // point lies near a cell's edge. Cells are centred on whole coordinates, as the blocks are, so a
+    // unit block's side sits in one cell.
+    int first = CellOf(lo);
+    int last = std::max(first, static_cast<int>(std::ceil(hi + 0.5f)) - 1);
     for (int cell = first; cell <= last; ++cell) {
         Key key{side, q, cell};
         if (add) {
@@ -68,10 +71,22 @@ void InternalEdgeMap::Remove(const Rect& r) {
     if (count_ > 0) --count_;
 }
 
+int InternalEdgeMap::CellOf(float v) {
+    return static_cast<int>(std::floor(v + 0.5f));
+}
+
 bool InternalEdgeMap::Covered(Side side, float line, float t) const {
-    auto it = sides_.find(Key{side, Quantize(line), static_cast<int>(std::floor(t))});
-    if (it == sides_.end()) return false;
-    return it->second.Any([t](const Span& s) { return t >= s.lo - kTolerance && t <= s.hi + kTolerance; });
+    int q = Quantize(line);
+    // A span within the tolerance of t is filed in a cell that [t - tolerance, t + tolerance] touches
+    // (a little more below, for a span ending exactly on a cell's edge).
+    int first = CellOf(t - kTolerance - 1e-3f), last = CellOf(t + kTolerance);
+    for (int cell = first; cell <= last; ++cell) {
+        auto it = sides_.find(Key{side, q, cell});
+        if (it == sides_.end()) continue;
+        if (it->second.Any([t](const Span& s) { return t >= s.lo - kTolerance && t <= s.hi + kTolerance; }))
+            return true;
+    }
+    return false;
 }
 
 } // namespace engine::physics_detail

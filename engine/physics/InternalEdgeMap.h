@@ -58,6 +58,7 @@ class InternalEdgeMap {
         }
     };
     static int Quantize(float line);
+    static int CellOf(float v);
     void Change(Side side, float line, float lo, float hi, bool add);
 
     // Nodes come from a pool: adding a world's blocks is then no longer a heap allocation per side.

@@ -110,7 +110,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->pending_ = false;
         c->edgeRegistered_ = false;
         c->watched_ = false;
-        c->index_ = c->pendingSlot_ = c->watchSlot_ = SIZE_MAX;
+        c->index_ = c->pendingSlot_ = c->watchSlot_ = c->sweepSlot_ = SIZE_MAX;
     }
     for (Rigidbody2D* rb : bodies_) {
         if (rb->body_) rb->velocity_ = FromB2(rb->body_->GetLinearVelocity());
@@ -154,6 +154,7 @@ void PhysicsWorld::AddCollider(Collider2D* c) {
     c->world_ = this;
     c->serial_ = nextSerial_++;
     SlotAdd(colliders_, c, c->index_);
+    if (!c->static_) SlotAdd(swept_, c, c->sweepSlot_);
     MarkPending(c);
 }
 
@@ -162,6 +163,8 @@ void PhysicsWorld::RemoveCollider(Collider2D* c) {
     SlotRemove(colliders_, c, c->index_, &Collider2D::index_);
     SlotRemove(pending_, c, c->pendingSlot_, &Collider2D::pendingSlot_);
     SlotRemove(watched_, c, c->watchSlot_, &Collider2D::watchSlot_);
+    SlotRemove(swept_, c, c->sweepSlot_, &Collider2D::sweepSlot_);
+    c->static_ = false;
     c->pending_ = false;
     c->watched_ = false;
     c->world_ = nullptr;
@@ -448,12 +451,19 @@ void PhysicsWorld::WatchTransforms() {
             ++i;
         }
     }
-    size_t n = std::min(colliders_.size(), kSweepPerStep);
+    size_t n = std::min(swept_.size(), kSweepPerStep);
     for (size_t k = 0; k < n; ++k) {
-        if (sweep_ >= colliders_.size()) sweep_ = 0;
-        Collider2D* c = colliders_[sweep_++];
+        if (sweep_ >= swept_.size()) sweep_ = 0;
+        Collider2D* c = swept_[sweep_++];
         if (!c->pending_ && !c->watched_ && Moved(c, memo)) MarkPending(c);
     }
+}
+
+void PhysicsWorld::SweepChanged(Collider2D* c) {
+    if (c->static_)
+        SlotRemove(swept_, c, c->sweepSlot_, &Collider2D::sweepSlot_);
+    else if (c->sweepSlot_ == SIZE_MAX)
+        SlotAdd(swept_, c, c->sweepSlot_);
 }
 
 void PhysicsWorld::Watch(Collider2D* c) {

@@ -130,6 +130,8 @@ class PhysicsWorld : public EngineModule {
     };
     bool Moved(Collider2D* c, ParentMemo& memo);
     void WatchTransforms();
+    // A collider marked or unmarked static: in or out of the background sweep.
+    void SweepChanged(Collider2D* c);
     void Watch(Collider2D* c);
     void PushBodies(float dt);
     void PullBodies();
@@ -158,6 +160,7 @@ class PhysicsWorld : public EngineModule {
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> pending_;
     std::vector<Collider2D*> watched_; // placed in the last few steps: checked every step
+    std::vector<Collider2D*> swept_;   // not marked static: checked by the background sweep
     size_t sweep_ = 0;                 // next collider of the sweep
     std::vector<Rigidbody2D*> bodies_;
     std::unordered_map<int, b2Body*> chunks_;

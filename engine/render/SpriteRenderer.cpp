@@ -1,6 +1,11 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <cmath>
+#include <unordered_map>
+
 #include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
 
 #include "engine/render/Renderer.h"
 #include "engine/util/Json.h"
@@ -14,6 +19,21 @@ namespace {
 std::vector<SpriteRenderer*>& Registry() {
     static std::vector<SpriteRenderer*> list;
     return list;
+}
+// Static renderers by cell of kStaticCell x kStaticCell world units.
+struct StaticGrid {
+    std::unordered_map<int64_t, std::vector<SpriteRenderer*>> cells;
+    size_t count = 0;
+};
+StaticGrid& Grid() {
+    static StaticGrid grid;
+    return grid;
+}
+int64_t CellIndex(float v) {
+    return static_cast<int64_t>(std::floor(v / SpriteRenderer::kStaticCell));
+}
+int64_t CellKey(int64_t cx, int64_t cy) {
+    return (cx << 32) ^ (cy & 0xffffffff);
 }
 uint32_t NextSerial() {
     static uint32_t next = 0;
@@ -111,14 +131,26 @@ void SpriteRenderer::Deserialize(const nlohmann::json& j) {
 
 void SpriteRenderer::Register() {
     if (registryIndex_ != static_cast<size_t>(-1)) return;
+    if (static_ && gameObject()) {
+        Vec3 p = gameObject()->position();
+        cellKey_ = CellKey(CellIndex(p.x), CellIndex(p.y));
+        auto& list = Grid().cells[cellKey_];
+        registryIndex_ = list.size();
+        list.push_back(this);
+        filed_ = true;
+        ++Grid().count;
+        return;
+    }
     auto& r = Registry();
     registryIndex_ = r.size();
     r.push_back(this);
+    filed_ = false;
 }
 
 void SpriteRenderer::Unregister() {
     if (registryIndex_ == static_cast<size_t>(-1)) return;
-    auto& r = Registry();
+    if (filed_) --Grid().count;
+    auto& r = filed_ ? Grid().cells[cellKey_] : Registry();
     // Swap-remove; the world pass sorts, so the list's order does not matter.
     SpriteRenderer* last = r.back();
     r[registryIndex_] = last;
@@ -132,6 +164,37 @@ void SpriteRenderer::OnEnable() {
 }
 void SpriteRenderer::OnDisable() {
     Unregister();
+    static_ = false;
+}
+
+void SpriteRenderer::SetStatic(bool on) {
+    bool registered = registryIndex_ != static_cast<size_t>(-1);
+    if (registered) Unregister();
+    static_ = on;
+    if (registered) Register();
+}
+
+void SpriteRenderer::StaticNear(const Rect& area, std::vector<SpriteRenderer*>& out) {
+    StaticGrid& grid = Grid();
+    if (grid.count == 0) return;
+    int64_t x0 = CellIndex(area.x - kStaticReach), x1 = CellIndex(area.x + area.w + kStaticReach);
+    int64_t y0 = CellIndex(area.y - kStaticReach), y1 = CellIndex(area.y + area.h + kStaticReach);
+    // A view wider than the filed world: every cell is looked at once instead.
+    if (static_cast<double>(x1 - x0 + 1) * static_cast<double>(y1 - y0 + 1) >=
+        static_cast<double>(grid.cells.size())) {
+        for (auto& [key, list] : grid.cells)
+            out.insert(out.end(), list.begin(), list.end());
+        return;
+    }
+    for (int64_t cx = x0; cx <= x1; ++cx)
+        for (int64_t cy = y0; cy <= y1; ++cy) {
+            auto it = grid.cells.find(CellKey(cx, cy));
+            if (it != grid.cells.end()) out.insert(out.end(), it->second.begin(), it->second.end());
+        }
+}
+
+size_t SpriteRenderer::StaticCount() {
+    return Grid().count;
 }
 void SpriteRenderer::OnDestroy() {
     Unregister();

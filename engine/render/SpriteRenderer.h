@@ -64,8 +64,22 @@ class SpriteRenderer : public Component {
     // Creation counter: the last sort key, so equal layers and orders keep a stable order.
     uint32_t serial() const { return serial_; }
 
-    // Every enabled renderer on an active object.
+    // Every enabled renderer on an active object that is not filed as standing still.
     static const std::vector<SpriteRenderer*>& Active();
+
+    // A renderer whose object stands still (a block of the world) is filed by where it stands, so the
+    // world pass only looks at those near the view instead of visiting every one. Whoever moves such an
+    // object calls SetStatic(true) again after the move (it is filed anew) or SetStatic(false) first;
+    // disabling the renderer clears the mark. Its sprite must lie within kStaticReach of its object's
+    // position (the world pass checks, and puts one that does not back into the flat list).
+    void SetStatic(bool on);
+    bool isStatic() const { return static_; }
+    static constexpr float kStaticReach = 2.0f;
+    static constexpr float kStaticCell = 8.0f;
+    // Appends the enabled static renderers filed in the cells that `area`, grown by kStaticReach,
+    // touches (a superset of those that can overlap it).
+    static void StaticNear(const Rect& area, std::vector<SpriteRenderer*>& out);
+    static size_t StaticCount();
 
   private:
     void Register();
@@ -76,7 +90,10 @@ class SpriteRenderer : public Component {
     int sortingLayer_ = 2; // "Default"
     Vec2 size_{0, 0};
     uint32_t serial_;
-    size_t registryIndex_ = static_cast<size_t>(-1);
+    size_t registryIndex_ = static_cast<size_t>(-1); // in the flat list, or in its cell's list
+    int64_t cellKey_ = 0;
+    bool static_ = false;
+    bool filed_ = false; // registered in a cell rather than in the flat list
     const Sprite* cached_ = nullptr;
     uint64_t cachedFor_ = 0; // renderer instance id the cache belongs to
 };

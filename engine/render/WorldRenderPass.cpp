@@ -125,17 +125,33 @@ void WorldRenderPass::Draw(Renderer& r, const Camera* camera) {
     auto& items = Items();
     items.clear();
     static const int interfaceLayer = SpriteRenderer::SortingLayerIndex(SpriteRenderer::kInterfaceLayer);
-    for (SpriteRenderer* sr : SpriteRenderer::Active()) {
-        if (sr->sortingLayer() == interfaceLayer) continue;
+    auto consider = [&](SpriteRenderer* sr, bool filed) {
+        if (sr->sortingLayer() == interfaceLayer) return;
         Item it;
-        if (!Build(*sr, r, it)) continue;
+        if (!Build(*sr, r, it)) return;
         ++stats.candidates;
-        if (!Bounds(it).Overlaps(view)) continue;
+        Rect b = Bounds(it);
+        if (filed) {
+            // A static renderer is looked for only near where its object stands; one whose sprite
+            // reaches farther goes back to the flat list, or it could be missed at the view's edge.
+            Vec3 p = sr->gameObject()->position();
+            const float reach = SpriteRenderer::kStaticReach;
+            if (b.x < p.x - reach || b.y < p.y - reach || b.x + b.w > p.x + reach || b.y + b.h > p.y + reach)
+                sr->SetStatic(false);
+        }
+        if (!b.Overlaps(view)) return;
         uint64_t layer = static_cast<uint64_t>(sr->sortingLayer());
         uint64_t order = static_cast<uint64_t>(std::clamp(sr->sortingOrder, -32768, 32767) + 32768);
         it.key = (layer << 48) | (order << 32) | sr->serial();
         items.push_back(it);
-    }
+    };
+    for (SpriteRenderer* sr : SpriteRenderer::Active())
+        consider(sr, false);
+    static std::vector<SpriteRenderer*> near;
+    near.clear();
+    SpriteRenderer::StaticNear(view, near);
+    for (SpriteRenderer* sr : near)
+        consider(sr, true);
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
     stats.drawn = static_cast<int>(items.size());
 

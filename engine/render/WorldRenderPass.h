@@ -15,7 +15,7 @@ class WorldRenderPass {
   public:
     static constexpr const char* kPassName = "world";
     struct Stats {
-        int candidates = 0; // enabled renderers with a sprite
+        int candidates = 0; // renderers with a sprite looked at: the flat list, the static ones near the view
         int drawn = 0;      // of those, inside the view
     };
 

@@ -220,6 +220,23 @@ TEST_F(PhysicsTest, AMovedStaticBlockTakesItsColliderAlong) {
     EXPECT_EQ(Physics2D::OverlapPoint({21, 1}), nullptr);
     child->SetActive(true);
     EXPECT_EQ(Physics2D::OverlapPoint({21, 1}), child->GetComponent<Collider2D>());
+
+    // Marked static, it leaves the sweep: whoever moves it says so. Hiding it clears the mark.
+    auto* still = child->GetComponent<Collider2D>();
+    still->SetStatic(true);
+    Steps(PhysicsWorld::kWatchSteps + 2);
+    child->SetLocalPosition({3, 1});
+    Steps(5);
+    EXPECT_EQ(Physics2D::OverlapPoint({21, 1}), still) << "a static collider is not swept";
+    still->SyncTransform();
+    EXPECT_EQ(Physics2D::OverlapPoint({23, 1}), still);
+    child->SetActive(false);
+    child->SetActive(true);
+    EXPECT_FALSE(still->isStatic());
+    Steps(PhysicsWorld::kWatchSteps + 2);
+    child->SetLocalPosition({1, 1});
+    Steps(1);
+    EXPECT_EQ(Physics2D::OverlapPoint({21, 1}), still);
 }
 
 TEST_F(PhysicsTest, WalkerCrossesTiledGroundButStopsAtAWall) {

@@ -84,6 +84,42 @@ TEST_F(WorldPassTest, OnlyWhatTheCameraSeesIsDrawn) {
     EXPECT_EQ(At({-1, 1}), kBlue);
 }
 
+TEST_F(WorldPassTest, StaticSpritesAreLookedForNearTheViewOnly) {
+    StartWorld();
+    auto still = [&](const char* sprite, engine::Vec2 at) {
+        SpriteRenderer* sr = Add(sprite, at);
+        sr->SetStatic(true);
+        return sr;
+    };
+    for (int i = 0; i < 40; ++i)
+        still("white", {100.0f + 3.0f * static_cast<float>(i), static_cast<float>(i % 5)});
+    still("red", {0, 0});
+    SpriteRenderer* green = still("green", {30, 0});
+    Add("blue", {-1.5f, -1.5f}); // moving sprites stay in the flat list
+    Draw();
+    EXPECT_EQ(WorldRenderPass::lastStats().drawn, 2);
+    EXPECT_EQ(WorldRenderPass::lastStats().candidates, 2) << "far static sprites are not even looked at";
+    EXPECT_EQ(At({0, 0}), kRed);
+    EXPECT_EQ(At({-1.5f, -1.5f}), kBlue);
+    // Moved and filed anew, it is found where it now stands.
+    green->gameObject()->SetLocalPosition({1.5f, 1.5f, 0});
+    green->SetStatic(true);
+    Draw();
+    EXPECT_EQ(At({1.5f, 1.5f}), kGreen);
+    // Disabling clears the mark: a re-enabled renderer is drawn from the flat list until filed again.
+    green->SetEnabled(false);
+    green->SetEnabled(true);
+    EXPECT_FALSE(green->isStatic());
+    Draw();
+    EXPECT_EQ(At({1.5f, 1.5f}), kGreen);
+    // A static sprite reaching farther than its object's cells is put back into the flat list.
+    SpriteRenderer* wide = still("blue", {6.5f, -1.5f});
+    wide->SetSize({10, 1});
+    Draw();
+    EXPECT_FALSE(wide->isStatic());
+    EXPECT_EQ(At({1.8f, -1.5f}), kBlue);
+}
+
 TEST_F(WorldPassTest, LayerThenOrderThenCreationDecideWhatIsOnTop) {
     StartWorld();
     struct Case {
