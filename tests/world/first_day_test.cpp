@@ -33,13 +33,24 @@ constexpr int kFoodItemType = 2;
 // mean fewer decisions and a faster run.
 constexpr int kBotFps = 30;
 
+// Under the sanitizers a seed takes the better part of a minute: two seeds check that the bot's
+// days run clean there, and the figures are held by the release run (or by BW_FIRST_DAY_SEEDS).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+
 int SeedCount() {
     if (const char* n = std::getenv("BW_FIRST_DAY_SEEDS")) {
         int v = std::atoi(n);
         if (v > 0) return v;
     }
-    return 20;
+    return kSanitized ? 2 : 20;
 }
+
+// Whether this run holds the figures: twenty seeds, or as many as asked for.
+bool HoldsTheFigures() { return !kSanitized || std::getenv("BW_FIRST_DAY_SEEDS") != nullptr; }
 
 struct Outcome {
     float monsterDamage = 0;
@@ -310,7 +321,9 @@ TEST_F(FirstDay, AHeroStandingStillIsLeftAloneForNinetySeconds) {
                   << outcome.firstMonsterHit << " s, alive " << outcome.alive << "\n";
     }
     std::cout << "stand-still: " << unhurt << " of " << seeds << " without monster damage\n";
-    EXPECT_GE(unhurt * 20, 18 * seeds) << unhurt << " of " << seeds << " unhurt";
+    if (HoldsTheFigures()) {
+        EXPECT_GE(unhurt * 20, 18 * seeds) << unhurt << " of " << seeds << " unhurt";
+    }
 }
 
 TEST_F(FirstDay, AForagingHeroLivesToTheFirstMidnight) {
@@ -327,7 +340,9 @@ TEST_F(FirstDay, AForagingHeroLivesToTheFirstMidnight) {
                   << ", monster damage " << outcome.monsterDamage << "\n";
     }
     std::cout << "forager: " << alive << " of " << seeds << " alive at midnight\n";
-    EXPECT_GE(alive * 20, 15 * seeds) << alive << " of " << seeds << " alive";
+    if (HoldsTheFigures()) {
+        EXPECT_GE(alive * 20, 15 * seeds) << alive << " of " << seeds << " alive";
+    }
 }
 
 } // namespace
