@@ -236,10 +236,14 @@ nlohmann::json HudSection() {
                 {"hungerPulse", hud->healthCues.Pulsing()},
                 {"lowHealthWarning", hud->healthCues.Warning()},
                 {"eatPointer", hud->healthCues.PointingAt() == HUDHealthCues::Pointer::EatButton  ? "eat"
+                               : hud->healthCues.PointingAt() == HUDHealthCues::Pointer::EatKey   ? "key"
                                : hud->healthCues.PointingAt() == HUDHealthCues::Pointer::FoodSlot ? "slot"
                                                                                                    : "none"}};
     if (engine::GameObject* tip = m->mainCanvas ? m->mainCanvas->gameObject()->FindDeep("ItemTooltip") : nullptr)
-        if (auto* t = tip->GetComponent<UI_ItemTooltip>()) j["tooltipItem"] = t->ShownItem();
+        if (auto* t = tip->GetComponent<UI_ItemTooltip>()) {
+            j["tooltipItem"] = t->ShownItem();
+            j["tooltipName"] = t->ShownName();
+        }
     if (auto* packer = m->GetWindows<UI_Packer>()) {
         nlohmann::json recipes = nlohmann::json::array();
         for (const UI_CompositeItem* row : packer->compositeItems)

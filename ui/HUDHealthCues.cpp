@@ -62,7 +62,7 @@ bool HUDHealthCues::OnHurt(eDamageCause cause) {
     return first;
 }
 
-void HUDHealthCues::Update(float dt, engine::Button* eatButton, engine::GameObject* foodSlot) {
+void HUDHealthCues::Update(float dt, const EatControls& eat) {
     if (mark_) {
         pulse_ = std::max(0.0f, pulse_ - dt);
         const float t = pulse_ / kPulseSeconds; // 1 at the hit, 0 at rest
@@ -72,13 +72,16 @@ void HUDHealthCues::Update(float dt, engine::Button* eatButton, engine::GameObje
     }
     if (!low_) return;
     engine::GameObject* target = nullptr;
-    if (eatButton && eatButton->gameObject()->activeInHierarchy()) {
+    if (eat.button && eat.button->gameObject()->activeInHierarchy()) {
         pointer_ = Pointer::EatButton;
-        target = eatButton->gameObject();
+        target = eat.button->gameObject();
         ShowWarning(kLowHealthEatTextId);
-    } else if (foodSlot) {
+    } else if (eat.foodInHand && !eat.key.empty()) {
+        pointer_ = Pointer::EatKey;
+        ShowWarning(kLowHealthKeyTextId, eat.key);
+    } else if (eat.foodSlot) {
         pointer_ = Pointer::FoodSlot;
-        target = foodSlot;
+        target = eat.foodSlot;
         ShowWarning(kLowHealthSelectTextId);
     } else {
         pointer_ = Pointer::None;
@@ -87,12 +90,13 @@ void HUDHealthCues::Update(float dt, engine::Button* eatButton, engine::GameObje
     PlacePointer(target, dt);
 }
 
-void HUDHealthCues::ShowWarning(int32_t textId) {
+void HUDHealthCues::ShowWarning(int32_t textId, const std::string& key) {
     if (!warning_) return;
     warning_->gameObject()->SetActive(true);
-    if (shownTextId_ == textId) return;
+    if (shownTextId_ == textId && shownKey_ == key) return;
     shownTextId_ = textId;
-    warning_->SetText(language_ ? language_->GetLanguage(textId) : std::string());
+    shownKey_ = key;
+    warning_->SetText(language_ ? language_->Format(textId, key) : std::string());
 }
 
 void HUDHealthCues::PlacePointer(engine::GameObject* target, float dt) {

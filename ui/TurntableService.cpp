@@ -7,11 +7,14 @@
 #include "ads/SDKManager.h"
 #include "core/GameLanuncher.h"
 #include "data/ItemService.h"
+#include "data/LanguageService.h"
 #include "data/UserDataService.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
+#include "ui/UI_TurntableItem.h"
+#include "ui/UI_TurntableReward.h"
 
 using engine::Log;
 
@@ -191,6 +194,41 @@ void TurntableService::GetTurntableItemRewardsInfo(const std::vector<std::string
         sprites.push_back(sprite);
         counts.push_back(prize ? prize->count : 0);
     }
+}
+
+RewardTip TurntableService::PrizeTip(const std::vector<std::string>& prizes, const LanguageService* language) const {
+    using R = UI_TurntableReward;
+    if (!language) return {};
+    std::vector<RewardTip> tips;
+    for (const std::string& text : prizes) {
+        std::optional<TurntablePrize> prize = TurntablePrize::Parse(text);
+        if (!prize) continue;
+        RewardTip tip;
+        switch (prize->type) {
+            case TurntablePrize::kGold:
+                tip.name = language->GetLanguage(R::kGoldText) + " x" + std::to_string(prize->count);
+                break;
+            case TurntablePrize::kSkin:
+                tip.name = language->GetLanguage(R::kSkinNameBase + prize->id);
+                tip.desc = language->GetLanguage(R::kSkinText);
+                break;
+            case TurntablePrize::kRecipe: {
+                const auto* recipes = itemService ? &itemService->itemCompositesConfigs : nullptr;
+                if (!recipes || prize->id < 1 || static_cast<size_t>(prize->id) > recipes->size()) break;
+                tip.item = (*recipes)[static_cast<size_t>(prize->id - 1)].ResultID;
+                tip.name = language->GetLanguage(R::kRecipeText) + ": " +
+                           language->GetLanguage(R::kItemNameBase + tip.item);
+                break;
+            }
+            default: break;
+        }
+        if (!tip.Empty()) tips.push_back(std::move(tip));
+    }
+    if (tips.size() == 1) return tips.front();
+    // A bundle: its prizes' names on one line, no description.
+    RewardTip bundle;
+    for (const RewardTip& t : tips) bundle.name += (bundle.name.empty() ? "" : " + ") + t.name;
+    return bundle;
 }
 
 int32_t TurntableService::TotalWeight() const {

@@ -13,7 +13,9 @@
 #include "ui/TurntableConfig.h"
 
 class ItemService;
+class LanguageService;
 class UserDataService;
+struct RewardTip;
 
 class TurntableService : public ServiceBase {
 public:
@@ -46,6 +48,10 @@ public:
     // One picture and count per prize string, for the prize list.
     void GetTurntableItemRewardsInfo(const std::vector<std::string>& rewards, std::vector<std::string>& sprites,
                                      std::vector<int32_t>& counts) const;
+    // What the tooltip says over a slot or prize showing these prizes: "Gold x" + amount, a skin's
+    // name ("New skin" below), "New recipe: " + the item's name (its description below); a bundle
+    // names its prizes side by side. Empty for an empty or unreadable list.
+    RewardTip PrizeTip(const std::vector<std::string>& prizes, const LanguageService* language) const;
     // Sum of the current steps' weights; 0 means there is nothing left to draw.
     int32_t TotalWeight() const;
 

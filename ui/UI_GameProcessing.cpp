@@ -323,11 +323,17 @@ void UI_GameProcessing::UpdateItems(int32_t selectID) {
     std::vector<ItemData>& inventory = userDataService->CurrentModeItemData();
     for (size_t i = 0; i < items.size() && i < inventory.size(); ++i)
         items[i]->OnUpdate(inventory[i]);
-    const ItemConfig* config =
-        itemService ? itemService->GetItemConfig(userDataService->GetCurrentSelectItemData()) : nullptr;
-    // Only food that can be used is eaten.
-    ShowButton(edibleItemButton, config && config->CanUse == 1 && config->ItemType == 2);
+    ShowButton(edibleItemButton, HandHoldsFood());
 }
+
+bool UI_GameProcessing::HandHoldsFood() const {
+    const ItemConfig* config = itemService && userDataService
+                                   ? itemService->GetItemConfig(userDataService->GetCurrentSelectItemData())
+                                   : nullptr;
+    // Only food that can be used is eaten.
+    return config && config->CanUse == 1 && config->ItemType == 2;
+}
+
 
 void UI_GameProcessing::UpdateCurrentSelectItem() {
     if (userData) UpdateItems(userData->curSelectItemID);
@@ -539,7 +545,12 @@ void UI_GameProcessing::OnUpdate() {
         }
     }
     HandleDesktopKeys();
-    healthCues.Update(engine::Engine::Get().time.deltaTime, edibleItemButton, FirstFoodSlot());
+    // The eat key as the hint line names it ("-" there when none is bound: then no key is named).
+    std::string eatKey = KeyBindings::Get().Shown(KeyAction::Eat);
+    if (eatKey == "-") eatKey.clear();
+    healthCues.Update(engine::Engine::Get().time.deltaTime,
+                      {edibleItemButton, HandHoldsFood(),
+                       eatKey, FirstFoodSlot()});
 }
 
 void UI_GameProcessing::UpdateJoystick() {
@@ -655,9 +666,13 @@ void UI_GameProcessing::HandleDesktopKeys() {
     // The keys of the HUD's other buttons press them as a finger would, so each acts exactly when
     // its button is shown: eat with food selected, sleep by a bed, ignite by TNT, the treasure while
     // its countdown runs.
+    // Eating is the one exception: its key works with food in the hand even while a layout hides
+    // the eat button (the low-health warning then names the key).
     for (const DesktopKey& k : DesktopKeys())
         if (keys.Pressed(input, k.action))
-            if (engine::Button* b = this->*(k.button)) b->Click();
+            if (engine::Button* b = this->*(k.button))
+                if (!b->Click() && k.button == &UI_GameProcessing::edibleItemButton && HandHoldsFood())
+                    PlayerEdibleItem();
 }
 
 void UI_GameProcessing::ShowBoundKeys() {

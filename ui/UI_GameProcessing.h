@@ -171,6 +171,8 @@ class UI_GameProcessing : public UIBase {
         engine::Button* UI_GameProcessing::*button;
     };
     static const std::vector<DesktopKey>& DesktopKeys();
+    // The selected hotbar item is food that can be eaten (the eat button shows then).
+    bool HandHoldsFood() const;
     void PlayerInputOnEndEdit(const std::string& text);
     // Selects the hotbar slot `step` places to the right (negative: left), round the row.
     void StepSlot(int32_t step);

@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "ui/UI_TurntableItem.h"
 #include "world/MapManager.h"
 
 BW_REGISTER_COMPONENT(UI_GiftMenu);
@@ -80,6 +81,8 @@ void UI_GiftMenu::UpdateInfo() {
         giftItemImages[i]->gameObject()->parent()->SetActive(used);
         if (!used) continue;
         giftItemImages[i]->SetSprite(ItemSprite(ids[i]));
+        // The slot's reward view names the item in the tooltip.
+        if (auto* view = giftItemImages[i]->gameObject()->parent()->GetComponent<UI_TurntableItem>()) view->Init(ids[i]);
         giftItemTexts[i]->SetText("x" + std::to_string(i < counts.size() ? counts[i] : 1));
     }
 }

@@ -4,7 +4,8 @@
 // closing the window and quitting; a gift is earned once per sandbox world.
 //
 // Controls found by object name: getGiftButton, backButton, adsCountText, tilteText, giftObject_0,
-// giftObject_1, giftItems (children with an "icon" Image and a "countText" Text, one per bundle item),
+// giftObject_1, giftItems (children with an "icon" Image and a "countText" Text, one per bundle item,
+// each a reward view, ui/UI_TurntableItem.h, for the item tooltip),
 // giftTrails (children are the trail effects).
 #include <cstdint>
 #include <string>

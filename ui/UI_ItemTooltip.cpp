@@ -25,14 +25,16 @@ void UI_ItemTooltip::Start() {
     Hide();
 }
 
-int32_t UI_ItemTooltip::ItemUnder(const engine::GameObject* element) {
+RewardTip UI_ItemTooltip::TipUnder(const engine::GameObject* element) {
+    auto item = [](int32_t id) { return RewardTip{id, {}, {}}; };
     for (const engine::GameObject* o = element; o; o = o->parent()) {
-        if (auto* slot = o->GetComponent<UI_ItemListItem>()) return slot->itemData.HasData() ? slot->itemData.id : -1;
-        if (auto* slot = o->GetComponent<UI_PackerItem>()) return slot->itemData.HasData() ? slot->itemData.id : -1;
-        if (auto* recipe = o->GetComponent<UI_CompositeItem>()) return recipe->compositeConfig.ResultID;
-        if (auto* recipe = o->GetComponent<UI_CompositeViewItem>()) return recipe->compositeConfig.ResultID;
+        if (auto* slot = o->GetComponent<UI_ItemListItem>()) return item(slot->itemData.HasData() ? slot->itemData.id : -1);
+        if (auto* slot = o->GetComponent<UI_PackerItem>()) return item(slot->itemData.HasData() ? slot->itemData.id : -1);
+        if (auto* recipe = o->GetComponent<UI_CompositeItem>()) return item(recipe->compositeConfig.ResultID);
+        if (auto* recipe = o->GetComponent<UI_CompositeViewItem>()) return item(recipe->compositeConfig.ResultID);
+        if (auto* reward = o->GetComponent<UI_TurntableItem>()) return reward->tip;
     }
-    return -1;
+    return {};
 }
 
 engine::GameObject* UI_ItemTooltip::ViewAt(engine::GameObject* root, engine::Vec2 screen) {
@@ -40,8 +42,8 @@ engine::GameObject* UI_ItemTooltip::ViewAt(engine::GameObject* root, engine::Vec
         if (!child->activeInHierarchy()) continue;
         auto* rt = engine::RectTransform::Of(*child);
         const bool view = child->GetComponent<UI_CompositeItem>() || child->GetComponent<UI_CompositeViewItem>() ||
-                          child->GetComponent<UI_PackerItem>() ||
-                          child->GetComponent<UI_ItemListItem>();
+                          child->GetComponent<UI_PackerItem>() || child->GetComponent<UI_ItemListItem>() ||
+                          child->GetComponent<UI_TurntableItem>();
         if (view && rt && rt->ContainsScreenPoint(screen)) return child.get();
         if (engine::GameObject* deeper = ViewAt(child.get(), screen)) return deeper;
     }
@@ -57,26 +59,31 @@ void UI_ItemTooltip::Update() {
     }
     const engine::Vec2 mouse = input->mousePosition();
     engine::GameObject* hit = ui->events().RaycastTopmost(mouse);
-    int32_t id = ItemUnder(hit);
-    // A scrolling list catches the pointer over its rows (to drag them); look for the row below.
-    if (id < 0 && hit && hit->GetComponent<UIScrollArea>()) id = ItemUnder(ViewAt(hit, mouse));
-    if (id < 0) {
+    RewardTip tip = TipUnder(hit);
+    // A scrolling list catches the pointer over its rows (to drag them), and a reward view's picture
+    // lets it through to the panel behind; look for the view below.
+    if (tip.Empty() && hit) tip = TipUnder(ViewAt(hit, mouse));
+    if (tip.Empty()) {
         Hide();
         return;
     }
-    Show(id, mouse);
+    Show(tip, mouse);
 }
 
-void UI_ItemTooltip::Show(int32_t itemId, engine::Vec2 screen) {
+void UI_ItemTooltip::Show(const RewardTip& tip, engine::Vec2 screen) {
     auto* rt = engine::RectTransform::Of(*gameObject());
     if (!rt) return;
-    if (itemId != shown_) {
+    if (!(tip == shown_)) {
         GameLanuncher* l = GameLanuncher::Ins();
         auto* language = l ? l->GetService<LanguageService>() : nullptr;
         if (!language) return;
-        if (nameText_) nameText_->SetText(language->GetLanguage(kNameTextBase + itemId));
-        if (descText_) descText_->SetText(language->GetLanguage(kDescriptionTextBase + itemId));
-        shown_ = itemId;
+        const bool item = tip.item >= 0;
+        shownName_ = !tip.name.empty() ? tip.name : item ? language->GetLanguage(kNameTextBase + tip.item) : "";
+        const std::string desc =
+            !tip.desc.empty() ? tip.desc : item ? language->GetLanguage(kDescriptionTextBase + tip.item) : "";
+        if (nameText_) nameText_->SetText(shownName_);
+        if (descText_) descText_->SetText(desc);
+        shown_ = tip;
     }
     for (const auto& child : gameObject()->children()) child->SetActive(true);
     // Above and to the right of the pointer; flipped to stay on the screen near its right and top edges.
@@ -97,6 +104,7 @@ void UI_ItemTooltip::Show(int32_t itemId, engine::Vec2 screen) {
 }
 
 void UI_ItemTooltip::Hide() {
-    shown_ = -1;
+    shown_ = {};
+    shownName_.clear();
     for (const auto& child : gameObject()->children()) child->SetActive(false);
 }

@@ -94,6 +94,8 @@ void UI_Turntable::UpdateItems() {
         int32_t count = 0;
         turntableService->GetTurntableItemRewardsIconAndCount(static_cast<int32_t>(i), sprite, count);
         turntableItems[i]->OnUpdateItem(sprite, count, false);
+        turntableItems[i]->tip =
+            turntableService->PrizeTip(turntableService->GetTurntableItemRewards(static_cast<int32_t>(i)), languageService);
     }
 }
 

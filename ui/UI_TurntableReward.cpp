@@ -39,6 +39,7 @@ void UI_TurntableReward::UpdateRewardItems() {
         if (!shown) continue;
         view->OnUpdateItem(sprites[i], counts[i], true);
         view->SetName(Caption(showRewards[i]));
+        if (turntableService) view->tip = turntableService->PrizeTip({showRewards[i]}, languageService);
     }
 }
 

@@ -1,5 +1,6 @@
 // Why health drops, as the player sees it: the hunger mark throbs at each hunger hit (the first one
-// explained on the tips line), below a third of the health a warning points at the eat control, and
+// explained on the tips line), below a third of the health a warning points at the eat control (or
+// names its key while the button is hidden), and
 // the windows after a death name what killed the player.
 #include "creatures/Player.h"
 #include "creatures/PlayerManager.h"
@@ -118,6 +119,31 @@ TEST_F(HealthCues, BelowAThirdOfHealthAWarningPointsAtTheEatControl) {
         EXPECT_GE(f.y, t.y + t.h - 0.5f) << "above the target";
         EXPECT_LT(f.y, t.y + t.h + 40);
     }
+    // A layout that hides the eat button: with food in hand the warning names the eat key (which
+    // still eats), and points at the button again once it shows.
+    SetInventory({{301, 2}, {12, 1}});
+    Tap(At(hud, "ItemListItem_0"));
+    SetHP(6);
+    Step(2);
+    EXPECT_EQ(Warning(), "Low health! Eat something");
+    hud->edibleItemButton->gameObject()->SetActive(false);
+    Step(2);
+    EXPECT_EQ(Warning(), "Low health! Press Q to eat");
+    EXPECT_EQ(hud->healthCues.PointingAt(), Pointer::EatKey);
+    EXPECT_FALSE(finger->activeInHierarchy());
+    const int eaten = count[eGlobalEvent::PlayerEdibleItem];
+    Key(engine::Key::Q);
+    EXPECT_EQ(count[eGlobalEvent::PlayerEdibleItem], eaten + 1);
+    hud->edibleItemButton->gameObject()->SetActive(true);
+    Step(2);
+    EXPECT_EQ(Warning(), "Low health! Eat something");
+    EXPECT_EQ(hud->healthCues.PointingAt(), Pointer::EatButton);
+    // The hand on a log with the button hidden: the key would not eat, so the hotbar's food is named.
+    Tap(At(hud, "ItemListItem_1"));
+    hud->edibleItemButton->gameObject()->SetActive(false);
+    Step(2);
+    EXPECT_EQ(Warning(), "Low health! Pick your food, then eat");
+
     // Eating back above a third clears the warning.
     SetInventory({{301, 2}});
     Tap(At(hud, "ItemListItem_0"));

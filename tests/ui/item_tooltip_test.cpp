@@ -1,15 +1,23 @@
-// The item tooltip: resting the mouse on a hotbar slot, a backpack slot or a recipe names the item and
-// says what it is for; an empty slot, a finger or a held button shows nothing.
+// The item tooltip: resting the mouse on a hotbar slot, a backpack slot, a recipe or a reward names the
+// item and says what it is for (gold, skins and recipes on the wheel get a name line of their own); an
+// empty slot, a finger or a held button shows nothing.
 #include <fstream>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "ui/UI_CompositeItem.h"
+#include "ui/TurntableService.h"
 #include "ui/UI_CompositeViewItem.h"
+#include "ui/UI_GiftMenu.h"
 #include "ui/UI_ItemListItem.h"
 #include "ui/UI_ItemTooltip.h"
+#include "ui/UI_LevelTreasureMenu.h"
+#include "ui/UI_Turntable.h"
+#include "ui/UI_TurntableItem.h"
+#include "ui/UI_TurntableReward.h"
 #include "ui/hud_fixture.h"
 
 namespace {
@@ -28,7 +36,85 @@ class ItemTooltip : public bwtest::HudFixture {
         auto* t = Tooltip()->gameObject()->FindDeep(name)->GetComponent<engine::Text>();
         return t->gameObject()->activeInHierarchy() ? t->text() : "(hidden)";
     }
+    template <class T> T* OpenWindow() {
+        ui->OpenWindows(T::kClassName);
+        for (int i = 0; i < 10 && !(ui->GetWindows<T>() && ui->GetWindows<T>()->isOpening); ++i)
+            Step();
+        T* w = ui->GetWindows<T>();
+        EXPECT_TRUE(w && w->isOpening) << T::kClassName;
+        Step();
+        return w;
+    }
+    // Rests the mouse on a reward view and reads the tooltip's two lines.
+    std::pair<std::string, std::string> Over(UI_TurntableItem* view) {
+        Mouse(engine::RectTransform::Of(*view->gameObject())->GetScreenRect().Center());
+        return {Line("nameText"), Line("descText")};
+    }
+    using Lines = std::pair<std::string, std::string>;
 };
+
+TEST_F(ItemTooltip, EveryRewardSaysWhatItIs) {
+    StartGame();
+    ASSERT_NE(Tooltip(), nullptr);
+    // Level 1's treasure: three apples and a wooden sword.
+    auto* treasure = OpenWindow<UI_LevelTreasureMenu>();
+    ASSERT_NE(treasure, nullptr);
+    ASSERT_GE(treasure->items.size(), 2u);
+    EXPECT_EQ(Over(treasure->items[0]), (Lines{"Apple", "Eat it: heals 3."}));
+    EXPECT_EQ(Tooltip()->ShownItem(), 300);
+    EXPECT_EQ(Over(treasure->items[1]).first, "Wooden Sword");
+    ui->CloseWindows(UI_LevelTreasureMenu::kClassName);
+    Step(3);
+
+    // The primary gift's first item.
+    auto* gift = OpenWindow<UI_GiftMenu>();
+    ASSERT_NE(gift, nullptr);
+    auto* slot = gift->giftItemImages.at(0)->gameObject()->parent();
+    Mouse(engine::RectTransform::Of(*slot)->GetScreenRect().Center());
+    EXPECT_EQ(Tooltip()->ShownItem(), gift->giftContent_0[0]);
+    EXPECT_EQ(Line("nameText"), "Stone Sword");
+    ui->CloseWindows(UI_GiftMenu::kClassName);
+    Step(3);
+
+    // The wheel's slots: a recipe names its item, gold its amount, a skin its name; a bundle all.
+    auto* service = launcher().GetService<TurntableService>();
+    service->turntableConfigsDIC.clear();
+    service->ReadTurntableConfigs(R"({"configs": [
+      {"ID": 1, "Rewards": ["2,19,1"], "Weights": 1, "TurntablePoint": 0},
+      {"ID": 2, "Rewards": ["0,0,25"], "Weights": 1, "TurntablePoint": 1},
+      {"ID": 3, "Rewards": ["1,3,1"], "Weights": 1, "TurntablePoint": 2},
+      {"ID": 4, "Rewards": ["0,0,5", "1,3,1"], "Weights": 1, "TurntablePoint": 3},
+      {"ID": 5, "Rewards": ["0,0,1"], "Weights": 1, "TurntablePoint": 4},
+      {"ID": 6, "Rewards": ["0,0,1"], "Weights": 1, "TurntablePoint": 5},
+      {"ID": 7, "Rewards": ["0,0,1"], "Weights": 1, "TurntablePoint": 6},
+      {"ID": 8, "Rewards": ["0,0,1"], "Weights": 1, "TurntablePoint": 7}]})");
+    auto* wheel = OpenWindow<UI_Turntable>();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_GE(wheel->turntableItems.size(), 4u);
+    const Lines slots[] = {{"New recipe: Gem Sword", "A gem sword: damage 18."},
+                           {"Gold x25", ""},
+                           {"Knight", "New skin"},
+                           {"Gold x5 + Knight", ""}};
+    for (size_t i = 0; i < std::size(slots); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Over(wheel->turntableItems[i]), slots[i]);
+    }
+    EXPECT_EQ(Tooltip()->ShownItem(), -1) << "a bundle is no item";
+    ui->CloseWindows(UI_Turntable::kClassName);
+    Step(3);
+
+    // The prize list after a spin.
+    auto opening = ui->OpenWindowsAsync<UI_TurntableReward>();
+    (void)opening.Subscribe([](UI_TurntableReward* r) { r->showRewards = {"0,0,30", "2,19,1"}; });
+    for (int i = 0; i < 10 && !(ui->GetWindows<UI_TurntableReward>() && ui->GetWindows<UI_TurntableReward>()->isOpening); ++i)
+        Step();
+    auto* prizes = ui->GetWindows<UI_TurntableReward>();
+    ASSERT_TRUE(prizes && prizes->isOpening);
+    Step();
+    EXPECT_EQ(Over(prizes->turntableItems.at(0)).first, "Gold x30");
+    EXPECT_EQ(Over(prizes->turntableItems.at(1)).first, "New recipe: Gem Sword");
+    EXPECT_EQ(Tooltip()->ShownItem(), 105);
+}
 
 TEST_F(ItemTooltip, EverySlotAndRecipeNamesItsItemInOneLine) {
     StartGame();
