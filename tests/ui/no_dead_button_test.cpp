@@ -7,19 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include "MenuFixture.h"
+#include "WindowWalk.h"
 #include "engine/ui/Button.h"
 #include "ui/UI_LevelMap.h"
 
 namespace {
 
-using bwtest::MenuFixture;
+using bwtest::kNotWindows;
+using bwtest::Where;
+using bwtest::WindowWalkFixture;
 
-// Templates in the window folder that are item views inside windows, not windows.
-const std::set<std::string> kNotWindows = {"UI_CompositeItem", "UI_CompositeViewItem", "UI_TurntableItem",
-                                           "UI_SkinItem", "UI_LevelMapItem"};
 
-enum class Where { Menu, Level, Sandbox };
 
 struct Entry {
     const char* window;
@@ -29,27 +27,9 @@ struct Entry {
     bool waitsForButtons = false;
 };
 
-struct NoDeadButton : MenuFixture {
-    void GoTo(Where where) {
-        if (game->gameState != eGameState::NotStarted) {
-            game->GameNotStarted();
-            Step(2);
-        }
-        for (const std::string& name : ui->OpenWindowNames())
-            if (name != "UI_Menu") ui->CloseWindows(name);
-        if (!IsOpen("UI_Menu")) ui->OpenWindows("UI_Menu");
-        Step();
-        data->level = 3;
-        data->gold = 0;
-        if (where == Where::Level) {
-            menu->startButton->Click();
-        } else if (where == Where::Sandbox) {
-            maps->DeleteMapData();
-            menu->StartSandBox();
-        }
-        Step(3);
-    }
+struct NoDeadButton : WindowWalkFixture {
     UIBase* BringUp(const Entry& e) {
+        data->gold = 0;
         GoTo(e.where);
         if (e.bringUp)
             e.bringUp();
@@ -85,38 +65,9 @@ struct NoDeadButton : MenuFixture {
 TEST_F(NoDeadButton, EveryShownButtonOfEveryWindowLeadsSomewhere) {
     BootGame();
     FloorUnderStartPoint();
-    auto finishLevel = [this](int level, bool win) {
-        return [this, level, win] {
-            game->GameNotStarted();
-            Step(2);
-            data->level = level;
-            menu->startButton->Click();
-            Step(2);
-            if (win)
-                map->LevelClear();
-            else
-                game->GameFinished(false);
-        };
-    };
-    auto finishReplay = [this](bool win) {
-        return [this, win] {
-            game->GameNotStarted();
-            Step(2);
-            data->level = 3;
-            ui->OpenWindows<UI_LevelMap>();
-            Step(2);
-            ui->GetWindows<UI_LevelMap>()->Pick(2);
-            Step(2);
-            if (win)
-                map->LevelClear();
-            else
-                game->GameFinished(false);
-        };
-    };
-    auto dieInSandbox = [this] {
-        maps->DeleteMapData();
-        game->GameFinished(false);
-    };
+    auto finishLevel = [this](int level, bool win) { return FinishLevel(level, win); };
+    auto finishReplay = [this](bool win) { return FinishReplay(win); };
+    auto dieInSandbox = [this] { DieInSandbox(); };
     const std::vector<Entry> entries = {
         {"UI_Menu", Where::Menu, [] {}},
         {"UI_SelectModeMenu", Where::Menu, {}},

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "MenuFixture.h"
+#include "WindowWalk.h"
 #include "data/LanguageService.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
@@ -23,18 +23,17 @@
 
 namespace {
 
-using bwtest::MenuFixture;
+using bwtest::kNotWindows;
+using bwtest::Where;
+using bwtest::WindowWalkFixture;
 using Names = std::vector<std::string>;
 
 const std::set<std::string> kBuiltElsewhere = {"UI_Turntable", "UI_TurntableReward", "UI_SkinMenu", "UI_GuideMenu"};
-const std::set<std::string> kNotWindows = {"UI_CompositeItem", "UI_CompositeViewItem", "UI_TurntableItem",
-                                           "UI_SkinItem", "UI_LevelMapItem"};
 
 bool HasTemplate(const std::string& window) {
     return std::filesystem::exists(std::filesystem::path(BW_SOURCE_DIR) / "assets/templates/ui" / (window + ".json"));
 }
 
-enum class Where { Menu, Level, Sandbox };
 // What Esc leads to.
 enum class After {
     Stays,  // the window stays open and nothing else opens
@@ -43,59 +42,12 @@ enum class After {
     ToMenu, // the game is left for the main menu
 };
 
-struct WaysOut : MenuFixture {
+struct WaysOut : WindowWalkFixture {
     void Esc() {
         engine().input.FeedKey(engine::Key::Escape, true);
         Step();
         engine().input.FeedKey(engine::Key::Escape, false);
         Step(3);
-    }
-    void GoTo(Where where) {
-        if (engine().time.timeScale != 1) ui->CloseWindows("UI_GamePause");
-        if (game->gameState != eGameState::NotStarted) {
-            game->GameNotStarted();
-            Step(2);
-        }
-        for (const std::string& name : ui->OpenWindowNames())
-            if (name != "UI_Menu") ui->CloseWindows(name);
-        if (!IsOpen("UI_Menu")) ui->OpenWindows("UI_Menu");
-        Step();
-        data->level = 3;
-        if (where == Where::Level) {
-            menu->startButton->Click();
-        } else if (where == Where::Sandbox) {
-            maps->DeleteMapData();
-            menu->StartSandBox();
-        }
-        Step(3);
-    }
-    std::function<void()> FinishLevel(int level, bool win) {
-        return [this, level, win] {
-            game->GameNotStarted();
-            Step(2);
-            data->level = level;
-            menu->startButton->Click();
-            Step(2);
-            if (win)
-                map->LevelClear();
-            else
-                game->GameFinished(false);
-        };
-    }
-    std::function<void()> FinishReplay(bool win) {
-        return [this, win] {
-            game->GameNotStarted();
-            Step(2);
-            data->level = 3;
-            ui->OpenWindows<UI_LevelMap>();
-            Step(2);
-            ui->GetWindows<UI_LevelMap>()->Pick(2);
-            Step(2);
-            if (win)
-                map->LevelClear();
-            else
-                game->GameFinished(false);
-        };
     }
     void WaitForButtons() {
         StepSeconds(bms->bmsConfig.wxButtomMT / 1000.0f + UIResultWindow::kJumpSeconds + 0.1f);
@@ -108,10 +60,7 @@ struct WaysOut : MenuFixture {
 TEST_F(WaysOut, EscFollowsTheTableInEveryWindow) {
     BootGame();
     FloorUnderStartPoint();
-    auto dieInSandbox = [this] {
-        maps->DeleteMapData();
-        game->GameFinished(false);
-    };
+    auto dieInSandbox = [this] { DieInSandbox(); };
     struct Entry {
         const char* window;
         Where where;

@@ -11,7 +11,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "MenuFixture.h"
+#include "WindowWalk.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectMask.h"
@@ -27,10 +27,8 @@
 
 namespace {
 
-using bwtest::MenuFixture;
-
-const std::set<std::string> kNotWindows = {"UI_CompositeItem", "UI_CompositeViewItem", "UI_TurntableItem",
-                                           "UI_SkinItem", "UI_LevelMapItem"};
+using bwtest::kNotWindows;
+using bwtest::Where;
 
 struct Size {
     int w, h;
@@ -42,9 +40,8 @@ std::string SizeName(const ::testing::TestParamInfo<Size>& p) {
            (p.param.language == Language::CN ? "_CN" : "_EN");
 }
 
-enum class Where { Menu, Level, Sandbox };
 
-struct SizesFixture : MenuFixture {
+struct SizesFixture : bwtest::WindowWalkFixture {
     void BootAt(int w, int h, Language language) {
         GameSettings::Get().windowWidth = w;
         GameSettings::Get().windowHeight = h;
@@ -53,24 +50,6 @@ struct SizesFixture : MenuFixture {
         FloorUnderStartPoint();
         ASSERT_EQ(engine::Screen::width, w);
         ASSERT_EQ(engine::Screen::height, h);
-    }
-    void GoTo(Where where) {
-        if (game->gameState != eGameState::NotStarted) {
-            game->GameNotStarted();
-            Step(2);
-        }
-        for (const std::string& name : ui->OpenWindowNames())
-            if (name != "UI_Menu") ui->CloseWindows(name);
-        if (!IsOpen("UI_Menu")) ui->OpenWindows("UI_Menu");
-        Step();
-        data->level = 3;
-        if (where == Where::Level) {
-            menu->startButton->Click();
-        } else if (where == Where::Sandbox) {
-            maps->DeleteMapData();
-            menu->StartSandBox();
-        }
-        Step(3);
     }
     static engine::Rect ScreenRect() {
         return {0, 0, static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
@@ -212,38 +191,9 @@ struct WindowResize : SizesFixture {};
 TEST_P(WindowSizes, EveryShownControlOfEveryWindowIsInsideTheScreen) {
     const Size size = GetParam();
     BootAt(size.w, size.h, size.language);
-    auto finishLevel = [this](int level, bool win) {
-        return [this, level, win] {
-            game->GameNotStarted();
-            Step(2);
-            data->level = level;
-            menu->startButton->Click();
-            Step(2);
-            if (win)
-                map->LevelClear();
-            else
-                game->GameFinished(false);
-        };
-    };
-    auto finishReplay = [this](bool win) {
-        return [this, win] {
-            game->GameNotStarted();
-            Step(2);
-            data->level = 3;
-            ui->OpenWindows<UI_LevelMap>();
-            Step(2);
-            ui->GetWindows<UI_LevelMap>()->Pick(2);
-            Step(2);
-            if (win)
-                map->LevelClear();
-            else
-                game->GameFinished(false);
-        };
-    };
-    auto dieInSandbox = [this] {
-        maps->DeleteMapData();
-        game->GameFinished(false);
-    };
+    auto finishLevel = [this](int level, bool win) { return FinishLevel(level, win); };
+    auto finishReplay = [this](bool win) { return FinishReplay(win); };
+    auto dieInSandbox = [this] { DieInSandbox(); };
     struct Entry {
         const char* window;
         Where where;
