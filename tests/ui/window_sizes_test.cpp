@@ -176,7 +176,12 @@ TEST_F(InFront, TheLogoHidesTheDragonAndThePauseButtonTheSunAtEverySize) {
         ASSERT_TRUE(hud && hud->isOpening);
         engine::GameObject* pause = hud->gameObject()->FindDeep("pauseButton");
         ASSERT_NE(pause, nullptr);
+        // A new world is random: its hills, trees or creatures may stand in front of the sun at the
+        // top of a short screen. Only the interface against the sky is asked about here.
+        ASSERT_TRUE(map->mapRoot);
+        map->mapRoot->SetActive(false);
         Share sun = Behind(pause, bg->sun->gameObject());
+        map->mapRoot->SetActive(true);
         pause->SetActive(true);
         EXPECT_GT(sun.both, 50) << "the sun is behind the pause button";
         // The button's backing lets the sky through; its ring and sign stay whole (12% of the shared
