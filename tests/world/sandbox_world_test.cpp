@@ -250,6 +250,8 @@ TEST_F(SandboxWorld, FewerTreePointsThanTheMinimumLowerItForGood) {
 }
 
 TEST_F(SandboxWorld, ASavedWorldComesBackExactly) {
+    // One fixed world: a random one may lose its hurt monster or drop more pickups in the first second.
+    engine::RandomScope seeded(std::make_unique<engine::MersenneRandom>(20261226u));
     map->LoadSandBoxMap(false);
     game->GameProcessing(true);
     StepSeconds(1);
