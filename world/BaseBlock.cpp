@@ -11,20 +11,13 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "world/GameLayers.h"
+#include "world/BlockCells.h"
 #include "world/MapManager.h"
 #include "world/PoolManager.h"
 #include "world/TemplateField.h"
 
 BW_REGISTER_COMPONENT(BaseBlock);
 
-namespace {
-// Every layer a block can stand on: the same-cell check clears blocks of any kind.
-constexpr uint32_t kBlockLayers = (1u << GameLayers::Block) | (1u << GameLayers::Harm) |
-                                  (1u << GameLayers::RandomBlock) | (1u << GameLayers::Bed) |
-                                  (1u << GameLayers::Workbench) | (1u << GameLayers::TNT) |
-                                  (1u << GameLayers::Climb) | (1u << GameLayers::Sign);
-} // namespace
 
 void BaseBlock::Deserialize(const nlohmann::json& fields) {
     PoolObject::Deserialize(fields);
@@ -71,9 +64,11 @@ void BaseBlock::BlockOnUpdate(const ItemConfig& config) {
 }
 
 void BaseBlock::CheckOverlapping() {
+    // While a world is built, its blocks are found by cell.
+    if (mapManager && mapManager->buildCells().Enter(this, checkOverlapping)) return;
     if (!checkOverlapping) return;
     engine::Vec2 cell = gameObject()->position().xy();
-    for (engine::Collider2D* other : engine::Physics2D::OverlapPointAll(cell, kBlockLayers)) {
+    for (engine::Collider2D* other : engine::Physics2D::OverlapPointAll(cell, BlockCells::kLayers)) {
         engine::GameObject* obj = other->gameObject();
         if (!obj || obj == gameObject() || obj->IsChildOf(gameObject())) continue;
         BaseBlock* block = obj->GetComponentInParent<BaseBlock>();
@@ -102,6 +97,7 @@ bool BaseBlock::BaseBlockOnDestroy(bool dropItem) {
     }
     // Gone for every query from now on, not only after the end of the frame.
     if (blockCollider) blockCollider->SetEnabled(false);
+    if (mapManager) mapManager->buildCells().Leave(this);
     if (poolManager)
         poolManager->Recycle(gameObject());
     else

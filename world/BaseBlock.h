@@ -11,6 +11,7 @@ namespace engine {
 class Collider2D;
 class SpriteRenderer;
 } // namespace engine
+class BlockCells;
 class ItemService;
 class PoolManager;
 class MapManager;
@@ -46,4 +47,8 @@ class BaseBlock : public PoolObject {
     bool BaseBlockOnDestroy(bool dropItem);
     void ResolveReferences();
     bool referencesResolved_ = false;
+
+  private:
+    friend class BlockCells;
+    int32_t filedAt_ = -1; // where the world being built files it
 };

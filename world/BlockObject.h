@@ -10,6 +10,8 @@ class MapManager;
 class BlockObject : public engine::Component {
   public:
     BW_COMPONENT(BlockObject)
+    // Trees are copied from a prototype.
+    BW_CLONEABLE(BlockObject)
     ItemService* itemService = nullptr;
     MapManager* mapManager = nullptr;
 

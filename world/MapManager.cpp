@@ -14,6 +14,7 @@
 #include "data/ItemService.h"
 #include "data/UserDataService.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/Prototype.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -152,10 +153,12 @@ void MapManager::LoadSandBoxMap(bool isLoadMap) {
     EnsureRoots();
     {
         engine::Physics2D::BulkPlacement bulk;
+        buildCells_.Begin();
         if (isLoadMap)
             LoadSaveMap();
         else
             CreateNewMap();
+        buildCells_.End();
     }
 
     deadZoneY = mapLowerLimit;
@@ -305,17 +308,17 @@ void MapManager::CreateMonster(int count) {
                     [this](GameObject* root, Vec3 p) { return gameService->GetRandomMonster(root, p); });
 }
 
-const std::vector<std::shared_ptr<const engine::ObjectTemplate>>& MapManager::TreeTemplates() {
-    if (treesResolved_) return treeTemplates_;
+const std::vector<std::unique_ptr<engine::Prototype>>& MapManager::Trees() {
+    if (treesResolved_) return trees_;
     treesResolved_ = true;
     auto& assets = engine::Engine::Get().assets;
     for (const std::string& key : trees) {
-        if (auto t = assets.LoadTemplateNow(key)) treeTemplates_.push_back(t);
+        if (auto t = assets.LoadTemplateNow(key)) trees_.push_back(std::make_unique<engine::Prototype>(t));
     }
-    if (treeTemplates_.empty())
+    if (trees_.empty())
         Log::Error("MapManager: none of the tree templates {} can be loaded; no trees grow",
                    fmt::join(trees, ", "));
-    return treeTemplates_;
+    return trees_;
 }
 
 void MapManager::CreateTree(std::vector<Vec3> points) {
@@ -323,7 +326,7 @@ void MapManager::CreateTree(std::vector<Vec3> points) {
     // Lowered for good: later worlds use the smaller minimum too.
     if (available < treeMinCount) treeMinCount = available;
     int count = engine::Random::Range(treeMinCount, available);
-    const auto& templates = TreeTemplates();
+    const auto& templates = Trees();
     if (templates.empty()) return;
     for (int k = 0; k < count && !points.empty(); ++k) {
         const auto& t =

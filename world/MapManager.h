@@ -14,6 +14,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Stream.h"
+#include "world/BlockCells.h"
 
 namespace engine {
 class GameObject;
@@ -24,6 +25,10 @@ class ItemService;
 class UserDataService;
 class PlayerSide;
 struct ItemConfig;
+
+namespace engine {
+class Prototype;
+}
 
 class MapManager : public ManagerBase, public WorldRoots {
   public:
@@ -110,6 +115,8 @@ class MapManager : public ManagerBase, public WorldRoots {
     engine::Vec3 SandBoxSpawnPoint() const { return sandBoxSpawnPoint_; }
     // The spawn waves run (between LoadSandBoxMap and DeleteCurrentMap).
     bool SandBoxRunning() const { return sandBoxComp.Count() > 0; }
+    // The blocks of the world being built, by cell (tracking only during a build).
+    BlockCells& buildCells() { return buildCells_; }
 
   private:
     void EnsureRoots();
@@ -124,17 +131,19 @@ class MapManager : public ManagerBase, public WorldRoots {
                          const std::vector<engine::Vec3>& points, Spawn spawn);
     float PlayerCenterX() const;
     engine::Vec2 GuidePoint(const std::string& name) const;
-    const std::vector<std::shared_ptr<const engine::ObjectTemplate>>& TreeTemplates();
+    // The trees, each prepared once as a prototype that every tree of its kind is copied from.
+    const std::vector<std::unique_ptr<engine::Prototype>>& Trees();
     // The level being played: the record's, or the replayed one.
     int CurrentLevel() const;
 
     std::unique_ptr<engine::Subject<int32_t>> randomBlockCountStream_;
     std::unique_ptr<engine::Subject<int32_t>> monsterCountStream_;
-    std::vector<std::shared_ptr<const engine::ObjectTemplate>> treeTemplates_;
+    std::vector<std::unique_ptr<engine::Prototype>> trees_;
     bool treesResolved_ = false;
     float levelDeadZoneY_ = -15;
     engine::Vec3 sandBoxSpawnPoint_{};
     engine::SubscriptionGroup subs_;
     int missingLevel_ = 0;
     engine::Subscription backToMenu_;
+    BlockCells buildCells_;
 };

@@ -55,4 +55,10 @@ GameObject* Prototype::Instantiate(GameObject* parent) const {
     return ObjectTemplate::Attach(Copy(), parent, nullptr);
 }
 
+GameObject* Prototype::Instantiate(GameObject* parent, Vec3 worldPosition) const {
+    if (!source_) return nullptr;
+    if (!prototype_) return source_->Instantiate(parent, worldPosition);
+    return ObjectTemplate::Attach(Copy(), parent, &worldPosition);
+}
+
 } // namespace engine

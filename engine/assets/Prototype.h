@@ -24,6 +24,8 @@ class Prototype {
     // A new object of this kind under `parent` (the scene root when null), woken as an instanced
     // template is.
     GameObject* Instantiate(GameObject* parent) const;
+    // The same, standing at `worldPosition` before it wakes.
+    GameObject* Instantiate(GameObject* parent, Vec3 worldPosition) const;
     // A detached copy, not woken; null when the kind is not copied.
     std::shared_ptr<GameObject> Copy() const;
 

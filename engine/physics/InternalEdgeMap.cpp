@@ -55,7 +55,23 @@ void InternalEdgeMap::Change(Side side, float line, float lo, float hi, bool add
     }
 }
 
+bool InternalEdgeMap::UnitCell(const Rect& r, int& x, int& y) {
+    if (r.w != 1.0f || r.h != 1.0f || !(std::fabs(r.x) < 1e6f) || !(std::fabs(r.y) < 1e6f)) return false;
+    float cx = r.x + 0.5f, cy = r.y + 0.5f;
+    if (cx != std::floor(cx) || cy != std::floor(cy) || cx - 0.5f != r.x || cy - 0.5f != r.y) return false;
+    x = static_cast<int>(cx);
+    y = static_cast<int>(cy);
+    return true;
+}
+
 void InternalEdgeMap::Add(const Rect& r) {
+    int x, y;
+    if (UnitCell(r, x, y))
+        if (uint16_t* n = units_.At(x, y); n && *n < UINT16_MAX) {
+            ++*n;
+            ++count_;
+            return;
+        }
     Change(Left, r.x, r.y, r.y + r.h, true);
     Change(Right, r.x + r.w, r.y, r.y + r.h, true);
     Change(Bottom, r.y, r.x, r.x + r.w, true);
@@ -64,6 +80,13 @@ void InternalEdgeMap::Add(const Rect& r) {
 }
 
 void InternalEdgeMap::Remove(const Rect& r) {
+    int x, y;
+    if (UnitCell(r, x, y))
+        if (uint16_t* n = units_.Find(x, y); n && *n > 0) {
+            --*n;
+            if (count_ > 0) --count_;
+            return;
+        }
     Change(Left, r.x, r.y, r.y + r.h, false);
     Change(Right, r.x + r.w, r.y, r.y + r.h, false);
     Change(Bottom, r.y, r.x, r.x + r.w, false);
@@ -75,7 +98,28 @@ int InternalEdgeMap::CellOf(float v) {
     return static_cast<int>(std::floor(v + 0.5f));
 }
 
+// The unit boxes that could have `side` on `line`: one column (Left, Right) or row (Bottom, Top) of
+// cells, whose side quantizes as the line does; along it the cells whose span, grown by the
+// tolerance, holds t. The same floats as a filed side's, so the answer is the map's.
+bool InternalEdgeMap::CoveredByUnit(Side side, float line, float t) const {
+    if (units_.empty() || !(std::fabs(line) < 1e6f) || !(std::fabs(t) < 1e6f)) return false;
+    bool low = side == Left || side == Bottom; // the side at the cell's lower coordinate
+    int across = static_cast<int>(std::lround(low ? line + 0.5f : line - 0.5f));
+    float sideLine = low ? static_cast<float>(across) - 0.5f : (static_cast<float>(across) - 0.5f) + 1.0f;
+    if (Quantize(sideLine) != Quantize(line)) return false;
+    int mid = static_cast<int>(std::lround(t));
+    for (int along = mid - 1; along <= mid + 1; ++along) {
+        float lo = static_cast<float>(along) - 0.5f, hi = lo + 1.0f;
+        if (!(t >= lo - kTolerance && t <= hi + kTolerance)) continue;
+        const uint16_t* n = side == Left || side == Right ? units_.Find(across, along) : units_.Find(along, across);
+        if (n && *n > 0) return true;
+    }
+    return false;
+}
+
 bool InternalEdgeMap::Covered(Side side, float line, float t) const {
+    if (CoveredByUnit(side, line, t)) return true;
+    if (sides_.empty()) return false;
     int q = Quantize(line);
     // A span within the tolerance of t is filed in a cell that [t - tolerance, t + tolerance] touches
     // (a little more below, for a span ending exactly on a cell's edge).

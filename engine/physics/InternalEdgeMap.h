@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/util/CellGrid.h"
 
 namespace engine::physics_detail {
 
@@ -60,6 +61,13 @@ class InternalEdgeMap {
     static int Quantize(float line);
     static int CellOf(float v);
     void Change(Side side, float line, float lo, float hi, bool add);
+    // A unit box centred on a whole cell (a terrain block): its cell, when r is one.
+    static bool UnitCell(const Rect& r, int& x, int& y);
+    bool CoveredByUnit(Side side, float line, float t) const;
+
+    // Unit boxes centred on whole cells, nearly every box of a world, are counted per cell: their
+    // four sides follow from the cell. Every other box is filed side by side in the map below.
+    CellGrid<uint16_t> units_;
 
     // Nodes come from a pool: adding a world's blocks is then no longer a heap allocation per side.
     std::pmr::unsynchronized_pool_resource pool_;

@@ -98,7 +98,7 @@ namespace {
 
 PhysicsWorld* ReadyWorld() {
     PhysicsWorld* w = PhysicsWorld::Current();
-    if (w) w->Flush();
+    if (w) w->PrepareQuery();
     return w;
 }
 

@@ -238,8 +238,10 @@ b2Body* PhysicsWorld::ChunkBody(int chunk) {
     auto it = chunks_.find(chunk);
     if (it != chunks_.end()) return it->second;
     b2BodyDef def; // static, at the origin: its fixtures are placed in world coordinates
+    def.enabled = bulk_ == 0;
     b2Body* b = world_->CreateBody(&def);
     chunks_[chunk] = b;
+    if (!def.enabled) heldBack_.push_back(b);
     return b;
 }
 
@@ -258,6 +260,7 @@ void PhysicsWorld::DestroyFixture(Collider2D* c) {
     } else if (auto it = chunkFixtures_.find(c->chunk_); it != chunkFixtures_.end() && --it->second <= 0) {
         chunkFixtures_.erase(it);
         if (auto b = chunks_.find(c->chunk_); b != chunks_.end()) {
+            if (!b->second->IsEnabled()) std::erase(heldBack_, b->second);
             world_->DestroyBody(b->second);
             chunks_.erase(b);
         }
@@ -334,7 +337,8 @@ void PhysicsWorld::WakeAround(b2Fixture* f) {
     }
     if (bulk_ > 0) {
         wakeAfterBulk_ = true;
-        if (++unpairedInBulk_ >= 1024) SettleBroadPhase();
+        // A shape of a held-back body has no proxy yet: nothing to pair.
+        if (own->IsEnabled() && ++unpairedInBulk_ >= 1024) SettleBroadPhase();
         return;
     }
     struct Waker : b2QueryCallback {
@@ -390,9 +394,44 @@ void PhysicsWorld::SettleBroadPhase() {
     stepping_ = false;
 }
 
+// The held-back terrain enters the broad phase: every shape gets its proxy now, and the next step
+// pairs them, as it would shapes made one by one.
+void PhysicsWorld::ReleaseHeldBack() {
+    if (heldBack_.empty() || stepping_) return;
+    std::vector<b2Body*> bodies = std::move(heldBack_);
+    heldBack_.clear();
+    for (b2Body* b : bodies) {
+        b->SetEnabled(true);
+        // Released in the middle of a build (a query): the new proxies count towards the next pairing.
+        if (bulk_ > 0)
+            for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                ++unpairedInBulk_;
+    }
+}
+
+// The terrain bodies already there are held back too when nothing is near them (no contact would
+// end and begin again): a build fills their chunks as well.
+void PhysicsWorld::BeginBulk() {
+    if (bulk_++ > 0 || stepping_) return;
+    Flush();
+    for (auto& [chunk, body] : chunks_)
+        if (body->IsEnabled() && !body->GetContactList()) {
+            body->SetEnabled(false);
+            heldBack_.push_back(body);
+        }
+}
+
+void PhysicsWorld::PrepareQuery() {
+    Flush();
+    ReleaseHeldBack();
+}
+
 void PhysicsWorld::EndBulk() {
     if (bulk_ <= 0 || --bulk_ > 0) return;
-    if (unpairedInBulk_ > 0) SettleBroadPhase();
+    Flush();
+    ReleaseHeldBack();
+    // The next step pairs what the build made, as it would shapes made one by one.
+    unpairedInBulk_ = 0;
     if (!wakeAfterBulk_) return;
     wakeAfterBulk_ = false;
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
@@ -530,7 +569,7 @@ void PhysicsWorld::PullBodies() {
 void PhysicsWorld::FixedStep(float dt) {
     if (dt <= 0) return;
     WatchTransforms();
-    Flush();
+    PrepareQuery();
     PushBodies(dt);
     ++step_;
     stepping_ = true;

@@ -68,11 +68,17 @@ class PhysicsWorld : public EngineModule {
     int positionIterations = 3;
 
     void FixedStep(float dt) override;
-    // Places pending colliders and bodies now (queries call it).
+    // Places pending colliders and bodies now.
     void Flush();
+    // Flush(), and what a query needs on top: the terrain held back by a build is in the broad phase.
+    void PrepareQuery();
     // Between these, a world of blocks is built: a new static shape does not look for the bodies
-    // around it to wake them; every body is woken once when the outermost build ends.
-    void BeginBulk() { ++bulk_; }
+    // around it to wake them; every body is woken once when the outermost build ends. The terrain
+    // bodies a build starts are held out of the broad phase (their shapes are made, but no proxies)
+    // until the build ends or something queries the world: their proxies are then made in one go,
+    // and shapes taken away again before that (trees clearing their cells) cost the broad phase
+    // nothing.
+    void BeginBulk();
     void EndBulk();
 
     // Counts, for tests and benchmarks.
@@ -142,6 +148,7 @@ class PhysicsWorld : public EngineModule {
     void DetachAll(Rigidbody2D* rb);
     void ApplyMass(Rigidbody2D* rb);
     b2Body* ChunkBody(int chunk);
+    void ReleaseHeldBack();
 
     void OnBegin(b2Contact* contact);
     void OnEnd(b2Contact* contact);
@@ -165,6 +172,7 @@ class PhysicsWorld : public EngineModule {
     std::vector<Rigidbody2D*> bodies_;
     std::unordered_map<int, b2Body*> chunks_;
     std::unordered_map<int, int> chunkFixtures_;
+    std::vector<b2Body*> heldBack_; // chunk bodies a build made, disabled until it ends
     std::unordered_map<uint64_t, Pair> pairs_;
     std::vector<Event> events_;
     std::vector<uint64_t> stayKeys_;

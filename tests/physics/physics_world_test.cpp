@@ -1,4 +1,5 @@
 #include <cmath>
+#include <random>
 
 #include "engine/physics/InternalEdgeMap.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -417,6 +418,76 @@ TEST(InternalEdgeMapTest, SidesFollowTheBoxesAddedAndRemovedInAnyOrder) {
     map.Remove(boxes[2]);
     EXPECT_FALSE(covered({InternalEdgeMap::Left, 0.5f, 0.5f}));
     EXPECT_EQ(map.size(), 0u);
+}
+
+// The same answers as a plain search of every box, whichever way a box is kept: unit blocks on whole
+// cells (counted per cell), boxes off the cells, of other sizes, and one too far out to count by cell;
+// lines probed exactly, just within and just past the quantization, points along them at random.
+TEST(InternalEdgeMapTest, AnswersAsASearchOfEveryBoxWouldWhateverTheBoxes) {
+    using engine::physics_detail::InternalEdgeMap;
+    using S = InternalEdgeMap::Side;
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> cell(-6, 6);
+    std::vector<engine::Rect> boxes;
+    for (int i = 0; i < 60; ++i) {
+        float x = static_cast<float>(cell(rng)), y = static_cast<float>(cell(rng));
+        switch (i % 5) {
+        case 0: case 1: boxes.push_back({x - 0.5f, y - 0.5f, 1, 1}); break; // a block in its cell
+        case 2: boxes.push_back({x - 0.25f, y - 0.5f, 1, 1}); break;        // off the cells
+        case 3: boxes.push_back({x - 0.5f, y - 0.5f, 2, 1}); break;         // two wide
+        default: boxes.push_back({x - 0.5f, y - 0.5f, 0.5f, 0.5f}); break;
+        }
+    }
+    boxes.push_back({3000 - 0.5f, 6000 - 0.5f, 1, 1}); // the cells would be too many
+    boxes.push_back(boxes[0]); // twice in one cell
+
+    struct SideOf {
+        S side;
+        float line, lo, hi;
+    };
+    auto sides = [](const engine::Rect& r) {
+        return std::vector<SideOf>{{S::Left, r.x, r.y, r.y + r.h}, {S::Right, r.x + r.w, r.y, r.y + r.h},
+                                   {S::Bottom, r.y, r.x, r.x + r.w}, {S::Top, r.y + r.h, r.x, r.x + r.w}};
+    };
+    auto expected = [&](const std::vector<engine::Rect>& standing, S side, float line, float t) {
+        for (const engine::Rect& r : standing)
+            for (const SideOf& s : sides(r))
+                if (s.side == side && std::lround(s.line * 1024.0f) == std::lround(line * 1024.0f) &&
+                    t >= s.lo - InternalEdgeMap::kTolerance && t <= s.hi + InternalEdgeMap::kTolerance)
+                    return true;
+        return false;
+    };
+    auto check = [&](const InternalEdgeMap& map, const std::vector<engine::Rect>& standing) {
+        std::uniform_real_distribution<float> along(-0.7f, 0.7f);
+        int mismatches = 0, hits = 0;
+        for (const engine::Rect& r : boxes)
+            for (const SideOf& s : sides(r))
+                for (float dl : {0.0f, 0.0004f, -0.0004f, 0.0006f, 0.3f})
+                    for (int k = 0; k < 6; ++k) {
+                        float t = (k < 2 ? (k ? s.lo : s.hi) : (s.lo + s.hi) * 0.5f) + (k < 2 ? 0.0f : along(rng));
+                        if (k == 2) t = s.hi + InternalEdgeMap::kTolerance * 0.9f;
+                        if (k == 3) t = s.lo - InternalEdgeMap::kTolerance * 1.1f;
+                        bool want = expected(standing, s.side, s.line + dl, t);
+                        hits += want ? 1 : 0;
+                        mismatches += map.Covered(s.side, s.line + dl, t) != want ? 1 : 0;
+                    }
+        EXPECT_GT(hits, 100);
+        return mismatches;
+    };
+    InternalEdgeMap map;
+    for (const engine::Rect& r : boxes) map.Add(r);
+    EXPECT_EQ(map.size(), boxes.size());
+    EXPECT_EQ(check(map, boxes), 0);
+
+    // Half of them taken away, in another order.
+    std::vector<engine::Rect> standing = boxes;
+    std::shuffle(standing.begin(), standing.end(), rng);
+    for (size_t i = 0; i < boxes.size() / 2; ++i) {
+        map.Remove(standing.back());
+        standing.pop_back();
+    }
+    EXPECT_EQ(map.size(), standing.size());
+    EXPECT_EQ(check(map, standing), 0);
 }
 
 } // namespace

@@ -1,0 +1,97 @@
+#include "world/BlockCells.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider2D.h"
+#include "world/BaseBlock.h"
+
+void BlockCells::Begin() {
+    heads_.Clear();
+    filed_.clear();
+    tracking_ = true;
+}
+
+void BlockCells::End() {
+    for (const Filed& f : filed_)
+        if (f.block) f.block->filedAt_ = -1;
+    heads_.Clear();
+    filed_.clear();
+    filed_.shrink_to_fit();
+    tracking_ = false;
+}
+
+void BlockCells::Stop() {
+    End();
+}
+
+namespace {
+bool WholeCell(float v, int& cell) {
+    if (!(std::fabs(v) < 1e6f) || v != std::floor(v)) return false;
+    cell = static_cast<int>(v);
+    return true;
+}
+} // namespace
+
+bool BlockCells::Enter(BaseBlock* block, bool clear) {
+    if (!tracking_) return false;
+    engine::GameObject* obj = block->gameObject();
+    engine::Vec3 p = obj->position();
+    int x, y;
+    engine::Collider2D* c = block->blockCollider;
+    // What the query would find of this block: an enabled collider on a block layer.
+    bool findable = c && c->isActiveAndEnabled() && obj->layer() >= 0 && obj->layer() < 32 &&
+                    ((kLayers >> obj->layer()) & 1u);
+    if (!WholeCell(p.x, x) || !WholeCell(p.y, y) || (findable && !c->OverlapPoint(p.xy()))) {
+        Stop();
+        return false;
+    }
+    int32_t* head = heads_.At(x, y);
+    if (!head) {
+        Stop();
+        return false;
+    }
+    if (block->filedAt_ >= 0 && static_cast<size_t>(block->filedAt_) < filed_.size() &&
+        filed_[static_cast<size_t>(block->filedAt_)].block == block)
+        Unlink(block->filedAt_);
+    if (clear) {
+        // Breaking one unlinks it: collect them first.
+        std::vector<BaseBlock*> others;
+        for (int32_t i = *head - 1; i >= 0; i = filed_[static_cast<size_t>(i)].next)
+            if (filed_[static_cast<size_t>(i)].block != block) others.push_back(filed_[static_cast<size_t>(i)].block);
+        for (BaseBlock* other : others)
+            other->BlockOnDestroy(false);
+        head = heads_.Find(x, y);
+    }
+    if (findable) {
+        block->filedAt_ = static_cast<int32_t>(filed_.size());
+        filed_.push_back({block, x, y, *head - 1});
+        *head = block->filedAt_ + 1;
+    }
+    return true;
+}
+
+void BlockCells::Unlink(int32_t index) {
+    Filed& f = filed_[static_cast<size_t>(index)];
+    int32_t* head = heads_.Find(f.x, f.y);
+    if (head) {
+        if (*head - 1 == index) {
+            *head = f.next + 1;
+        } else {
+            for (int32_t i = *head - 1; i >= 0; i = filed_[static_cast<size_t>(i)].next)
+                if (filed_[static_cast<size_t>(i)].next == index) {
+                    filed_[static_cast<size_t>(i)].next = f.next;
+                    break;
+                }
+        }
+    }
+    f.block->filedAt_ = -1;
+    f.block = nullptr;
+}
+
+void BlockCells::Leave(BaseBlock* block) {
+    if (!tracking_ || block->filedAt_ < 0 || static_cast<size_t>(block->filedAt_) >= filed_.size() ||
+        filed_[static_cast<size_t>(block->filedAt_)].block != block)
+        return;
+    Unlink(block->filedAt_);
+}
