@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "creatures/OrganismBase.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Prototype.h"
@@ -155,6 +157,53 @@ TEST_F(BlocksTest, APlacedBlockClearsItsCellButNotItsNeighbours) {
     EXPECT_FALSE(above->IsDestroying());
     EXPECT_TRUE(Pickups().empty()) << "the block that gave way dropped something";
     EXPECT_TRUE(second->active);
+}
+
+// While a world is built its blocks are found by cell; what gives way must be what the physics
+// query finds outside a build: the same cell only, a block that cannot break stays, a trigger block
+// gives way, and a block off the whole cells (found by the query again) gives way to the cell it
+// stands in. Afterwards every block left is found where it stands.
+TEST_F(BlocksTest, DuringAWorldBuildABlockClearsItsCellAsOutsideOne) {
+    struct Placing {
+        int32_t item;
+        Vec2 at;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Placing> placed;
+        std::vector<bool> left;
+    };
+    const Case cases[] = {
+        {"same cell only", {{1, {0, 0}}, {1, {1, 0}}, {1, {0, 1}}, {4, {0, 0}}}, {false, true, true, true}},
+        {"unbreakable stays", {{11, {0, 0}}, {1, {0, 0}}, {4, {0, 0}}}, {true, false, true}},
+        {"trigger gives way", {{22, {0, 0}}, {1, {0, 0}}}, {false, true}},
+        {"off the cells", {{1, {0.3f, 0}}, {4, {0, 0}}, {1, {5, 0}}, {4, {5, 0}}}, {false, true, false, true}},
+    };
+    for (const Case& c : cases)
+        for (bool building : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (building ? ", in a build" : ", outside a build"));
+            std::vector<Ref<GameObject>> blocks;
+            {
+                std::optional<engine::Physics2D::BulkPlacement> bulk;
+                if (building) {
+                    bulk.emplace();
+                    map->buildCells().Begin();
+                }
+                for (const Placing& p : c.placed) blocks.push_back(Place(p.item, p.at)->gameObject());
+                if (building) map->buildCells().End();
+            }
+            for (size_t i = 0; i < blocks.size(); ++i) {
+                EXPECT_EQ(!blocks[i]->IsDestroying(), c.left[i]) << "block " << i;
+                if (!c.left[i]) continue;
+                bool found = false;
+                for (auto* hit : engine::Physics2D::OverlapPointAll(blocks[i]->position().xy()))
+                    found = found || hit->gameObject() == blocks[i].Get();
+                EXPECT_TRUE(found) << "block " << i << " is not found";
+            }
+            for (auto& b : blocks)
+                if (b) GameObject::Destroy(b.Get());
+            Step();
+        }
 }
 
 TEST_F(BlocksTest, TNTFuseFlashesRedForAMomentAtEachInterval) {
