@@ -251,12 +251,22 @@ void GameObject::AttachComponent(std::shared_ptr<Component> c) {
 
 void GameObject::SetSceneRecursive(Scene* s) {
     scene_ = s;
-    if (s && !constructing_) {
-        auto comps = components_;
-        for (auto& c : comps) s->OnComponentAttached(c.get());
+    // Components by index: one waking may add components (attached as they come) but none is
+    // removed before the end of the frame. The children as they were, without copying shared
+    // pointers: one waking may move a sibling elsewhere, and nothing is freed before the frame ends.
+    if (s && !constructing_)
+        for (size_t i = 0; i < components_.size(); ++i) s->OnComponentAttached(components_[i].get());
+    if (children_.empty()) return;
+    GameObject* few[4];
+    std::vector<GameObject*> many;
+    GameObject** kids = few;
+    size_t n = children_.size();
+    if (n > 4) {
+        many.resize(n);
+        kids = many.data();
     }
-    auto kids = children_;
-    for (auto& k : kids) k->SetSceneRecursive(s);
+    for (size_t i = 0; i < n; ++i) kids[i] = children_[i].get();
+    for (size_t i = 0; i < n; ++i) kids[i]->SetSceneRecursive(s);
 }
 
 }  // namespace engine

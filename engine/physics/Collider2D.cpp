@@ -98,7 +98,8 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
 void Collider2D::SyncTransform() {
     if (!world_) return;
     world_->MarkPending(this);
-    world_->Flush();
+    // During a world build the shapes are placed together, before anything queries the world.
+    if (!world_->InBulk()) world_->Flush();
 }
 
 void Collider2D::SetStatic(bool on) {

@@ -76,7 +76,8 @@ class Collider2D : public Component {
     Bounds2D bounds() const;
     // True when the world point lies inside the shape (edges included).
     bool OverlapPoint(Vec2 point) const;
-    // Places the fixture at the transform's current state now instead of at the next step.
+    // Places the fixture at the transform's current state now instead of at the next step (during
+    // a world build, PhysicsWorld::BeginBulk, with the build's other shapes before the next query).
     void SyncTransform();
     // Marks the collider as standing still (see above); no effect under a rigid body.
     void SetStatic(bool on);

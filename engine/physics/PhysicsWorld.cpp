@@ -267,18 +267,27 @@ void PhysicsWorld::DestroyFixture(Collider2D* c) {
     }
 }
 
-void PhysicsWorld::Place(Collider2D* c) {
+void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
     DestroyFixture(c);
     c->pending_ = false;
     if (!c->isActiveAndEnabled()) return;
     GameObject* o = c->gameObject();
-    Rigidbody2D* rb = o->GetComponentInParent<Rigidbody2D>();
+    const GameObject* parent = o->parent();
+    if (parent && parent != memo.parent) {
+        memo.parent = parent;
+        memo.body = parent->GetComponentInParent<Rigidbody2D>();
+        memo.position = parent->position();
+        memo.rotation = parent->rotation();
+        memo.scale = parent->lossyScale();
+    }
+    Rigidbody2D* rb = o->GetComponent<Rigidbody2D>();
+    if (!rb && parent) rb = memo.body;
     if (rb && (!rb->isActiveAndEnabled() || !rb->body_)) return; // waits for its body
 
-    Vec3 ls = o->lossyScale();
+    Vec3 ls = parent ? Vec3::Scale(memo.scale, o->localScale()) : o->localScale();
     Vec2 scale{std::fabs(ls.x), std::fabs(ls.y)};
     Vec2 center = c->WorldCenter();
-    float angle = o->rotation();
+    float angle = o->localRotation() + (parent ? memo.rotation : 0.0f);
     b2Body* body;
     if (rb) {
         const GameObject* ro = rb->gameObject();
@@ -310,11 +319,11 @@ void PhysicsWorld::Place(Collider2D* c) {
     pl.localPosition = o->localPosition();
     pl.localRotation = o->localRotation();
     pl.localScale = o->localScale();
-    pl.parent = o->parent();
-    if (const GameObject* p = o->parent()) {
-        pl.parentPosition = p->position();
-        pl.parentRotation = p->rotation();
-        pl.parentScale = p->lossyScale();
+    pl.parent = parent;
+    if (parent) {
+        pl.parentPosition = memo.position;
+        pl.parentRotation = memo.rotation;
+        pl.parentScale = memo.scale;
     }
     if (rb) {
         rb->massDirty_ = true;
@@ -373,11 +382,12 @@ void PhysicsWorld::Refilter() {
 }
 
 void PhysicsWorld::FlushPending() {
+    PlaceMemo memo;
     while (!pending_.empty()) {
         Collider2D* c = pending_.back();
         pending_.pop_back();
         c->pendingSlot_ = SIZE_MAX;
-        Place(c);
+        Place(c, memo);
     }
     for (Rigidbody2D* rb : bodies_)
         if (rb->massDirty_) ApplyMass(rb);

@@ -80,6 +80,7 @@ class PhysicsWorld : public EngineModule {
     // nothing.
     void BeginBulk();
     void EndBulk();
+    bool InBulk() const { return bulk_ > 0; }
 
     // Counts, for tests and benchmarks.
     size_t colliderCount() const { return colliders_.size(); }
@@ -142,7 +143,15 @@ class PhysicsWorld : public EngineModule {
     void PushBodies(float dt);
     void PullBodies();
     void Refilter();
-    void Place(Collider2D* c);
+    // What Place reads of a collider's parent, kept across one flush (which runs no game code):
+    // the blocks of a world share their parent.
+    struct PlaceMemo {
+        const GameObject* parent = nullptr;
+        Rigidbody2D* body = nullptr; // on the parent or above it
+        Vec3 position, scale;
+        float rotation = 0;
+    };
+    void Place(Collider2D* c, PlaceMemo& memo);
     void DestroyFixture(Collider2D* c);
     void WakeAround(b2Fixture* f);
     void DetachAll(Rigidbody2D* rb);
