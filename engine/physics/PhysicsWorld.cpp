@@ -437,8 +437,9 @@ void PhysicsWorld::PrepareQuery() {
 }
 
 void PhysicsWorld::EndBulk() {
-    if (bulk_ <= 0 || --bulk_ > 0) return;
-    Flush();
+    if (bulk_ <= 0) return;
+    if (bulk_ == 1) Flush(); // what the build left pending, still as part of it
+    if (--bulk_ > 0) return;
     ReleaseHeldBack();
     // The next step pairs what the build made, as it would shapes made one by one.
     unpairedInBulk_ = 0;
