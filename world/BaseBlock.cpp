@@ -31,11 +31,20 @@ void BaseBlock::ResolveReferences() {
     if (auto* sprite = gameObject()->Find("Sprite"))
         spriteRenderer = sprite->GetComponent<engine::SpriteRenderer>();
     blockCollider = gameObject()->GetComponent<engine::Collider2D>();
+    // A world builder hands them over (UseServices); looked up once per block otherwise.
+    if (itemService && poolManager && mapManager) return;
     if (auto* launcher = GameLanuncher::Ins()) {
         itemService = launcher->GetService<ItemService>();
         poolManager = launcher->GetManager<PoolManager>();
         mapManager = launcher->GetManager<MapManager>();
     }
+}
+
+void BaseBlock::UseServices(ItemService* items, PoolManager* pools, MapManager* map) {
+    if (referencesResolved_ || !items || !pools || !map) return;
+    itemService = items;
+    poolManager = pools;
+    mapManager = map;
 }
 
 void BaseBlock::Init(const ItemConfig& config) {

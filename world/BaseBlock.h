@@ -39,6 +39,9 @@ class BaseBlock : public PoolObject {
     // Breaks the block; true when it left the world.
     virtual bool BlockOnDestroy(bool dropItem);
     void CheckOverlapping();
+    // The services a block looks up on its first configuration, handed over by a world builder
+    // that already holds them (before Init; all three or none).
+    void UseServices(ItemService* items, PoolManager* pools, MapManager* map);
 
     void Deserialize(const nlohmann::json& fields) override;
 

@@ -229,7 +229,10 @@ GameObject* MapManager::PlaceBlock(int32_t itemID, Vec3 position) {
     if (!obj) return nullptr;
     if (obj->parent() != mapRoot && mapRoot) obj->SetParent(mapRoot, true);
     obj->SetPosition(position);
-    if (auto* block = obj->GetComponent<BaseBlock>(); block && config) block->Init(*config);
+    if (auto* block = obj->GetComponent<BaseBlock>(); block && config) {
+        block->UseServices(itemService, itemService->poolManager, this);
+        block->Init(*config);
+    }
     return obj;
 }
 

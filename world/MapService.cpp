@@ -21,6 +21,7 @@
 #include "world/BaseBlock.h"
 #include "world/WorldCreature.h"
 #include "world/BlockObject.h"
+#include "world/MapManager.h"
 #include "world/PoolManager.h"
 
 using engine::GameObject;
@@ -332,6 +333,8 @@ void MapService::WriteWorldAndRecord() {
 void MapService::LoadMapDataToInstantiate(GameObject* mapRoot, GameObject* monsterRoot,
                                           GameObject* neutralRoot) {
     if (!HasMapData()) return;
+    auto* launcher = GameLanuncher::Ins();
+    MapManager* mapManager = launcher ? launcher->GetManager<MapManager>() : nullptr;
     for (size_t i = 0; i < mapData.monsterTypes.size(); ++i) {
         auto kind = PoolTypeFromName(mapData.monsterTypes[i]);
         if (!kind) {
@@ -364,7 +367,10 @@ void MapService::LoadMapDataToInstantiate(GameObject* mapRoot, GameObject* monst
         if (!obj) continue;
         if (obj->parent() != mapRoot && mapRoot) obj->SetParent(mapRoot, true);
         obj->SetPosition(mapData.blockPositions[i]);
-        if (auto* block = obj->GetComponent<BaseBlock>()) block->Init(*config);
+        if (auto* block = obj->GetComponent<BaseBlock>()) {
+            block->UseServices(itemService, poolManager, mapManager);
+            block->Init(*config);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -270,17 +271,25 @@ void PhysicsWorld::DestroyFixture(Collider2D* c) {
 void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
     DestroyFixture(c);
     c->pending_ = false;
-    if (!c->isActiveAndEnabled()) return;
     GameObject* o = c->gameObject();
-    const GameObject* parent = o->parent();
+    const GameObject* parent = o ? o->parent() : nullptr;
     if (parent && parent != memo.parent) {
         memo.parent = parent;
         memo.body = parent->GetComponentInParent<Rigidbody2D>();
+        memo.active = parent->activeInHierarchy();
         memo.position = parent->position();
         memo.rotation = parent->rotation();
         memo.scale = parent->lossyScale();
     }
-    Rigidbody2D* rb = o->GetComponent<Rigidbody2D>();
+    // isActiveAndEnabled(), the parent's part read once.
+    if (!o || !c->enabled() || c->IsDestroying() || !o->activeSelf() || (parent && !memo.active)) return;
+    // The object's own body, as GetComponent would find it (no class derives from Rigidbody2D).
+    Rigidbody2D* rb = nullptr;
+    for (const auto& comp : o->components())
+        if (typeid(*comp) == typeid(Rigidbody2D) && !comp->IsDestroying()) {
+            rb = static_cast<Rigidbody2D*>(comp.get());
+            break;
+        }
     if (!rb && parent) rb = memo.body;
     if (rb && (!rb->isActiveAndEnabled() || !rb->body_)) return; // waits for its body
 

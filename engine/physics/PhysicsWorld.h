@@ -148,6 +148,7 @@ class PhysicsWorld : public EngineModule {
     struct PlaceMemo {
         const GameObject* parent = nullptr;
         Rigidbody2D* body = nullptr; // on the parent or above it
+        bool active = false;         // the parent is active in the hierarchy
         Vec3 position, scale;
         float rotation = 0;
     };

@@ -32,7 +32,7 @@ enum class RigidbodyType2D { Dynamic, Kinematic, Static };
 enum class CollisionDetectionMode2D { Discrete, Continuous };
 enum class ForceMode2D { Force, Impulse };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
   public:
     BW_COMPONENT(Rigidbody2D)
     ~Rigidbody2D() override;
