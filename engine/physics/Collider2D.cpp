@@ -98,8 +98,9 @@ bool Collider2D::OverlapPoint(Vec2 point) const {
 void Collider2D::SyncTransform() {
     if (!world_) return;
     world_->MarkPending(this);
-    // During a world build the shapes are placed together, before anything queries the world.
-    if (!world_->InBulk()) world_->Flush();
+    // During a world build the shapes are placed a few hundred at a time (while their objects are
+    // still fresh in the cache), and all of them before anything queries the world.
+    if (!world_->InBulk() || world_->pendingCount() >= PhysicsWorld::kBulkBatch) world_->Flush();
 }
 
 void Collider2D::SetStatic(bool on) {

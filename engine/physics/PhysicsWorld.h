@@ -81,6 +81,8 @@ class PhysicsWorld : public EngineModule {
     void BeginBulk();
     void EndBulk();
     bool InBulk() const { return bulk_ > 0; }
+    static constexpr size_t kBulkBatch = 128; // shapes synced in a build, placed together
+    size_t pendingCount() const { return pending_.size(); }
 
     // Counts, for tests and benchmarks.
     size_t colliderCount() const { return colliders_.size(); }
