@@ -432,6 +432,19 @@ TEST_F(BlocksTest, ACopiedBlockIsTheBlockItsTemplateBuildsFieldByField) {
 }
 
 // A kind with a component that cannot be copied is built from its template every time.
+// The generated world copies its trees from prototypes too: every block of a copy is the block its
+// template builds.
+TEST_F(BlocksTest, ACopiedTreeIsTheTreeItsTemplateBuildsFieldByField) {
+    for (const char* key : {"Tree_Oak", "Tree_Birch", "Tree_Tall"}) {
+        SCOPED_TRACE(key);
+        auto source = engine::Assets::Current()->LoadTemplateNow(key);
+        ASSERT_TRUE(source);
+        engine::Prototype prototype(source);
+        ASSERT_TRUE(prototype.copies());
+        ExpectSameTree(*prototype.Copy(), *source->Build(), key);
+    }
+}
+
 TEST_F(BlocksTest, AKindThatCannotBeCopiedIsBuiltFromItsTemplate) {
     auto source = engine::Assets::Current()->LoadTemplateNow("Pool_Block_TNT");
     ASSERT_TRUE(source);
