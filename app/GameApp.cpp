@@ -12,6 +12,7 @@
 #include "core/GameSettings.h"
 #include "core/GameSounds.h"
 #include "core/KeyBindings.h"
+#include "core/PadBindings.h"
 #include "core/PlayerSettings.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudio.h"
@@ -72,7 +73,7 @@ void GameApp::LoadSettings() {
     }
     // The player's choices from the settings window lie over the installed defaults; the command
     // line below still wins for this run.
-    PlayerSettings::Get().Load(engine::PlayerPrefs::Store(), s, KeyBindings::Get());
+    PlayerSettings::Get().Load(engine::PlayerPrefs::Store(), s, KeyBindings::Get(), PadBindings::Current());
     if (options_.width > 0) {
         s.windowWidth = options_.width;
         s.windowHeight = options_.height;

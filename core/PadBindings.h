@@ -6,6 +6,8 @@
 #include <array>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/input/Input.h"
 
 enum class PadAction {
@@ -42,9 +44,39 @@ class PadBindings {
     PadBindings() { ResetToDefaults(); }
     void ResetToDefaults();
     engine::PadButton ButtonFor(PadAction a) const { return table_[Index(a)].button; }
-    // Binds a button; false for an unknown action or button. Two actions may share a button only
-    // when one is a menu action and the other a play action (A both jumps and confirms).
+    // Binds a button; false for an unknown action or button, a refused one (see Refusal) or one
+    // another action holds. Two actions may share a button only when one is a menu action and the
+    // other a play action (A both jumps and confirms).
     bool Rebind(PadAction a, engine::PadButton b);
+
+    // Why `b` may never be bound to `a`, whatever the rest of the table holds.
+    enum class Refused {
+        No,
+        Reserved,   // Start pauses and Guide belongs to the system, for every action
+        Fixed,      // the pause stays on Start, so the pause can always be opened and left
+        MenuFocus,  // the d-pad moves the focus in menus, so it cannot confirm or go back there
+    };
+    static Refused Refusal(PadAction a, engine::PadButton b);
+    static bool IsFixed(PadAction a) { return a == PadAction::Pause; }
+
+    struct Change {
+        enum class Result { Bound, Swapped, Unchanged, Refused } result = Result::Unchanged;
+        Refused why = Refused::No;
+        // Swapped: the action of the same kind that held the button, and the one it got instead.
+        PadAction other = PadAction::Count;
+        engine::PadButton otherButton = engine::PadButton::Count;
+    };
+    // The settings window's rebinding: a refused button changes nothing; a button another action
+    // of the same kind holds is swapped, that action taking the button `a` had.
+    Change Bind(PadAction a, engine::PadButton b);
+
+    // What the player stored: only the actions that differ from the defaults, {"jump": "leftstick"}.
+    nlohmann::json ToJson() const;
+    // Starts from the defaults. Anything not understood (unknown action or button, a refused
+    // button, one button on two actions of a kind) is logged and the defaults hold for the whole
+    // table; false then.
+    bool Apply(const nlohmann::json& j);
+    bool operator==(const PadBindings& o) const;
     const std::array<PadBinding, kCount>& table() const { return table_; }
     static const char* ActionName(PadAction a);
     static PadAction ActionFromName(const std::string& name);

@@ -4,6 +4,7 @@
 
 #include "core/GameSettings.h"
 #include "core/KeyBindings.h"
+#include "core/PadBindings.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Canvas.h"
 #include "engine/util/KeyValueStore.h"
@@ -23,25 +24,29 @@ bool IsPlayerField(const std::string& name) {
 }
 }  // namespace
 
-void PlayerSettings::Load(engine::KeyValueStore& store, GameSettings& settings, KeyBindings& keys) {
+void PlayerSettings::Load(engine::KeyValueStore& store, GameSettings& settings, KeyBindings& keys, PadBindings& pad) {
     choices_ = nlohmann::json::object();
     keys.ResetToDefaults();
+    pad.ResetToDefaults();
     if (!store.Has(StoreKey)) return;
     std::string text = store.GetString(StoreKey);
     std::string why;
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     GameSettings trial = settings;
     KeyBindings trialKeys = keys;
+    PadBindings trialPad;
     if (j.is_discarded()) why = "not JSON";
     else if (!j.is_object()) why = "not an object";
     else {
         for (auto it = j.begin(); it != j.end() && why.empty(); ++it)
-            if (it.key() != "keys" && !IsPlayerField(it.key())) why = "unknown field " + it.key();
+            if (it.key() != "keys" && it.key() != "pad" && !IsPlayerField(it.key())) why = "unknown field " + it.key();
         nlohmann::json fields = j;
         fields.erase("keys");
+        fields.erase("pad");
         if (why.empty() && !trial.Apply(fields)) why = "a field of the wrong type or out of range";
         if (why.empty() && j.contains("keys") && !trialKeys.Apply(j["keys"], trial.debugKeys))
             why = "the key table does not hold";
+        if (why.empty() && j.contains("pad") && !trialPad.Apply(j["pad"])) why = "the controller table does not hold";
     }
     if (!why.empty()) {
         auto kept = store.KeepAside(UnreadableKeyPrefix, text);
@@ -59,6 +64,7 @@ void PlayerSettings::Load(engine::KeyValueStore& store, GameSettings& settings, 
     }
     settings = trial;
     keys = trialKeys;
+    pad = trialPad;
     choices_ = j;
     engine::Log::Info("settings: the player's choices are read from the store ({} fields)", j.size());
 }
@@ -80,6 +86,13 @@ bool PlayerSettings::StoreKeys(engine::KeyValueStore& store, const KeyBindings& 
     nlohmann::json k = keys.ToJson();
     if (k.empty()) choices_.erase("keys");
     else choices_["keys"] = k;
+    return Save(store);
+}
+
+bool PlayerSettings::StorePad(engine::KeyValueStore& store, const PadBindings& pad) {
+    nlohmann::json p = pad.ToJson();
+    if (p.empty()) choices_.erase("pad");
+    else choices_["pad"] = p;
     return Save(store);
 }
 

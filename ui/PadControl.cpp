@@ -25,6 +25,7 @@
 #include "ui/UI_GamePause.h"
 #include "ui/UI_GameProcessing.h"
 #include "ui/UI_Packer.h"
+#include "ui/UI_Settings.h"
 
 using engine::Rect;
 using engine::Vec2;
@@ -159,6 +160,13 @@ void PadControl::PreUpdate() {
         return;
     }
     LiftGuideFinger();
+    // The settings window waiting for a button to bind takes the pad whole: the focus stays on the
+    // row it waits for and no button presses anything.
+    auto* settings = ui->GetWindows<UI_Settings>();
+    if (settings && settings->isOpening && settings->padCapturing()) {
+        route = PadRoute::Menu;
+        return;
+    }
 
     std::vector<Target> targets = Targets();
     UIBase* front = targets.empty() ? nullptr : targets.back().window;

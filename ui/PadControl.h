@@ -8,7 +8,7 @@
 //   - while the tutorial overlay is up, puts a finger on the centre of its main cut-out while confirm is
 //     held (a tap, or the held joystick), and taps its second cut-out with the attack button.
 // It draws a frame round the focus, the cursor's cell or the cut-out confirm would touch. Buttons come
-// from PadBindings::Current().
+// from PadBindings::Current(). While the settings window waits for a button to bind, it does nothing.
 #include <string>
 #include <vector>
 

@@ -22,7 +22,13 @@ constexpr int kAutoId = 812, kAlwaysId = 813, kNeverId = 814;
 constexpr int kPressKeyId = 817, kBoundId = 818, kSwappedId = 819, kReservedId = 820;
 constexpr int kReservedLineId = 821, kReservedLineDebugId = 822, kResetDoneId = 823, kOnId = 824, kOffId = 825;
 constexpr int kNoChangeId = 828, kFirstActionId = 830;
-constexpr int kHintLineId = 848, kHelpMoveId = 829, kHelpAttackId = 827, kHelpSlotsId = 849;
+constexpr int kHintLineId = 848, kHelpMoveId = 829, kHelpAttackId = 827, kHelpSlotsId = 849, kHelpPadId = 521;
+constexpr int kPressPadId = 858, kPauseReasonId = 859, kSystemReasonId = 860, kFixedId = 861, kMenuFocusId = 862;
+constexpr int kNoPadChangeId = 863, kPadResetDoneId = 864, kNoPadId = 866, kPadConnectedId = 867, kDpadUpId = 868;
+// Names of the pad actions on the Controller page, ordered like PadAction; the play actions the
+// keyboard shares keep the key page's names.
+constexpr int kPadActionIds[] = {834, 851, 835, 837, 838, 839, 836, 840, 852, 853, 854, 855, 856};
+static_assert(std::size(kPadActionIds) == PadBindings::kCount);
 const char* const kRows[] = {"master", "music", "effects", "fullscreen", "windowSize", "uiScale", "language", "touch"};
 
 std::string Percent(float v) { return std::to_string(static_cast<int>(std::lround(v * 100))) + "%"; }
@@ -37,22 +43,46 @@ std::string UI_Settings::Text(int id, std::vector<std::string> args) const {
 
 std::string UI_Settings::ActionName(KeyAction a) const { return Text(kFirstActionId + static_cast<int>(a)); }
 
+std::string UI_Settings::PadActionName(PadAction a) const {
+    auto i = static_cast<size_t>(a);
+    return i < PadBindings::kCount ? Text(kPadActionIds[i]) : std::string();
+}
+
+std::string UI_Settings::PadButtonLabel(engine::PadButton b, const LanguageService* texts) {
+    using engine::PadButton;
+    // As printed on most pads; only the d-pad is put in words.
+    static const char* const kLabels[] = {"A",  "B",  "X",  "Y", "Back", "Guide", "Start", "LS", "RS",
+                                          "LB", "RB", "",   "",  "",     "",      "LT",    "RT"};
+    static_assert(std::size(kLabels) == static_cast<size_t>(PadButton::Count));
+    auto i = static_cast<size_t>(b);
+    if (i >= std::size(kLabels)) return "-";
+    if (*kLabels[i]) return kLabels[i];
+    int id = kDpadUpId + static_cast<int>(b) - static_cast<int>(PadButton::DpadUp);
+    return texts ? texts->GetLanguage(id) : engine::PadButtonName(b);
+}
+
 void UI_Settings::Init() {
     UIGameWindow::Init();
     // Esc reaches the window as a press of this button (the window manager's Esc table).
     BindButton("closeButton", [this] {
         if (capturing_) Capture(engine::Key::Escape);
+        else if (padCapturing_) CancelPadCapture();
         else CloseSelf();
     });
-    BindButton("generalTab", [this] { ShowPage(false); });
-    BindButton("keysTab", [this] { ShowPage(true); });
+    BindButton("generalTab", [this] { ShowPage(Page::General); });
+    BindButton("keysTab", [this] { ShowPage(Page::Keys); });
+    BindButton("padTab", [this] { ShowPage(Page::Pad); });
     BindButton("resetKeysButton", [this] { ResetKeys(); });
+    BindButton("resetPadButton", [this] { ResetPad(); });
     generalPage_ = FindInWindow("generalPage");
     keysPage_ = FindInWindow("keysPage");
+    padPage_ = FindInWindow("padPage");
     generalTab_ = Bind<engine::Image>("generalTab");
     keysTab_ = Bind<engine::Image>("keysTab");
+    padTab_ = Bind<engine::Image>("padTab");
     messageText_ = Bind<engine::Text>("messageText");
     reservedText_ = Bind<engine::Text>("reservedText");
+    padStatusText_ = Bind<engine::Text>("padStatusText");
     for (const char* name : kRows) {
         std::string n = name;
         BindButton(n + "Prev", [this, n] { Step(n, -1); });
@@ -68,27 +98,43 @@ void UI_Settings::Init() {
         keyLabels_.push_back(label ? label->GetComponent<engine::Text>() : nullptr);
         altTexts_.push_back(Bind<engine::Text>("alt_" + n));
     }
+    for (const PadBinding& row : PadBindings::Defaults()) {
+        PadAction a = row.action;
+        std::string n = std::string("pad_") + row.name;
+        BindButton(n, [this, a] { BeginPadCapture(a); });
+        engine::GameObject* button = FindInWindow(n);
+        engine::GameObject* label = button ? button->Find("Label") : nullptr;
+        padLabels_.push_back(label ? label->GetComponent<engine::Text>() : nullptr);
+    }
+}
+
+void UI_Settings::EndCaptures() {
+    capturing_.reset();
+    padCapturing_.reset();
 }
 
 void UI_Settings::OnOpen() {
     UIGameWindow::OnOpen();
-    capturing_.reset();
+    EndCaptures();
     Show("");
-    ShowPage(false);
+    ShowPage(Page::General);
     Refresh();
 }
 
 void UI_Settings::OnClose() {
     UIGameWindow::OnClose();
-    capturing_.reset();
+    EndCaptures();
 }
 
-void UI_Settings::ShowPage(bool keys) {
-    if (generalPage_) generalPage_->SetActive(!keys);
-    if (keysPage_) keysPage_->SetActive(keys);
-    if (generalTab_) generalTab_->SetSprite(keys ? "button_grey" : "button_green");
-    if (keysTab_) keysTab_->SetSprite(keys ? "button_green" : "button_grey");
-    capturing_.reset();
+void UI_Settings::ShowPage(Page page) {
+    auto show = [page](engine::GameObject* o, engine::Image* tab, Page mine) {
+        if (o) o->SetActive(page == mine);
+        if (tab) tab->SetSprite(page == mine ? "button_green" : "button_grey");
+    };
+    show(generalPage_, generalTab_, Page::General);
+    show(keysPage_, keysTab_, Page::Keys);
+    show(padPage_, padTab_, Page::Pad);
+    EndCaptures();
     Show("");
     Refresh();
 }
@@ -130,6 +176,14 @@ void UI_Settings::Refresh() {
         }
     }
     if (reservedText_) reservedText_->SetText(Text(s.debugKeys ? kReservedLineDebugId : kReservedLineId));
+    const PadBindings& pad = PadBindings::Current();
+    for (size_t i = 0; i < PadBindings::kCount; ++i)
+        if (padLabels_[i]) {
+            PadAction a = pad.table()[i].action;
+            padLabels_[i]->SetText(padCapturing_ == a ? "…" : PadLabel(pad.ButtonFor(a)));
+        }
+    padShownConnected_ = engine::Engine::Get().input.padConnected();
+    if (padStatusText_) padStatusText_->SetText(Text(padShownConnected_ ? kPadConnectedId : kNoPadId));
 }
 
 bool UI_Settings::StoreSetting(const std::string& field, const nlohmann::json& value) {
@@ -183,6 +237,7 @@ void UI_Settings::Step(const std::string& setting, int direction) {
 }
 
 void UI_Settings::BeginCapture(KeyAction action) {
+    padCapturing_.reset();
     capturing_ = action;
     Show(Text(kPressKeyId, {ActionName(action)}));
     Refresh();
@@ -228,15 +283,85 @@ void UI_Settings::ResetKeys() {
     Refresh();
 }
 
+void UI_Settings::BeginPadCapture(PadAction action) {
+    capturing_.reset();
+    if (PadBindings::IsFixed(action)) {
+        padCapturing_.reset();
+        Show(Text(kFixedId, {PadActionName(action), PadLabel(PadBindings::Current().ButtonFor(action))}));
+    } else {
+        padCapturing_ = action;
+        padCaptureFrame_ = engine::Engine::Get().time.frameCount;
+        Show(Text(kPressPadId, {PadActionName(action), PadLabel(PadBindings::Current().ButtonFor(PadAction::Back))}));
+    }
+    Refresh();
+}
+
+void UI_Settings::CancelPadCapture() {
+    if (!padCapturing_) return;
+    padCapturing_.reset();
+    Show(Text(kNoPadChangeId));
+    Refresh();
+}
+
+std::string UI_Settings::CapturePad(engine::PadButton button) {
+    if (!padCapturing_) return message_;
+    PadAction a = *padCapturing_;
+    PadBindings& pad = PadBindings::Current();
+    // The menus' back button leaves the wait, as it leaves a window.
+    if (button == pad.ButtonFor(PadAction::Back)) {
+        CancelPadCapture();
+        return message_;
+    }
+    padCapturing_.reset();
+    auto c = pad.Bind(a, button);
+    using R = PadBindings::Change::Result;
+    using Why = PadBindings::Refused;
+    std::string line;
+    if (c.result == R::Refused && c.why == Why::Reserved) {
+        line = Text(kReservedId, {PadLabel(button), Text(button == engine::PadButton::Start ? kPauseReasonId : kSystemReasonId)});
+    } else if (c.result == R::Refused && c.why == Why::MenuFocus) {
+        line = Text(kMenuFocusId, {PadLabel(button), PadActionName(a)});
+    } else if (c.result == R::Refused) {
+        line = Text(kFixedId, {PadActionName(a), PadLabel(pad.ButtonFor(a))});
+    } else if (c.result == R::Unchanged) {
+        line = Text(kNoPadChangeId);
+    } else if (c.result == R::Swapped) {
+        line = Text(kSwappedId, {PadActionName(a), PadLabel(button), PadActionName(c.other), PadLabel(c.otherButton)});
+    } else {
+        line = Text(kBoundId, {PadActionName(a), PadLabel(button)});
+    }
+    if (c.result == R::Bound || c.result == R::Swapped) PlayerSettings::Get().StorePad(engine::PlayerPrefs::Store(), pad);
+    Show(line);
+    Refresh();
+    return line;
+}
+
+void UI_Settings::ResetPad() {
+    EndCaptures();
+    PadBindings::Current().ResetToDefaults();
+    PlayerSettings::Get().StorePad(engine::PlayerPrefs::Store(), PadBindings::Current());
+    Show(Text(kPadResetDoneId));
+    Refresh();
+}
+
 void UI_Settings::Update() {
     if (!isOpening) return;
     const engine::Input& input = engine::Engine::Get().input;
-    if (!capturing_) return;
-    for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k)
-        if (k != static_cast<int>(engine::Key::Escape) && input.GetKeyDown(static_cast<engine::Key>(k))) {
-            Capture(static_cast<engine::Key>(k));
-            return;
-        }
+    if (input.padConnected() != padShownConnected_) Refresh();  // plugged in or pulled out
+    if (capturing_) {
+        for (int k = 1; k < static_cast<int>(engine::Key::Count); ++k)
+            if (k != static_cast<int>(engine::Key::Escape) && input.GetKeyDown(static_cast<engine::Key>(k))) {
+                Capture(static_cast<engine::Key>(k));
+                return;
+            }
+    }
+    if (padCapturing_ && engine::Engine::Get().time.frameCount != padCaptureFrame_) {
+        for (int b = 0; b < static_cast<int>(engine::PadButton::Count); ++b)
+            if (input.GetPadButtonDown(static_cast<engine::PadButton>(b))) {
+                CapturePad(static_cast<engine::PadButton>(b));
+                return;
+            }
+    }
 }
 
 std::string UI_Settings::KeyHintLine(const LanguageService* texts) {
@@ -253,10 +378,14 @@ std::string UI_Settings::KeyHintLine(const LanguageService* texts) {
 std::vector<std::pair<std::string, std::string>> UI_Settings::HelpKeyLines(const LanguageService* texts) {
     const KeyBindings& k = KeyBindings::Get();
     auto text = [&](int id, std::vector<std::string> args) { return texts ? texts->GetLanguage(id, args) : std::string(); };
+    // The controller line takes its buttons in the order of PadAction.
+    std::vector<std::string> padButtons;
+    for (const PadBinding& row : PadBindings::Current().table()) padButtons.push_back(PadButtonLabel(row.button, texts));
     return {{"l462", text(kHelpMoveId, {k.Shown(KeyAction::MoveLeft) + " · " + k.Shown(KeyAction::MoveRight),
                                         k.Shown(KeyAction::ClimbUp) + " · " + k.Shown(KeyAction::ClimbDown),
                                         k.Shown(KeyAction::Jump)})},
             {"l463", text(kHelpAttackId, {k.Shown(KeyAction::Attack)})},
             {"l464", text(kHelpSlotsId, {KeyBindings::DisplayName(k.key(Slot(0))), KeyBindings::DisplayName(k.key(Slot(6))),
-                                         k.Shown(KeyAction::Bag)})}};
+                                         k.Shown(KeyAction::Bag)})},
+            {"l521", text(kHelpPadId, padButtons)}};
 }

@@ -223,7 +223,7 @@ TEST_P(WindowSizes, EveryShownControlOfEveryWindowIsInsideTheScreen) {
              for (int i = 0; i < 10 && !IsOpen("UI_Settings"); ++i) Step();
              auto* w = ui->GetWindows<UI_Settings>();
              ASSERT_TRUE(w);
-             w->ShowPage(true);
+             w->ShowPage(UI_Settings::Page::Keys);
              ASSERT_TRUE(w->gameObject()->FindDeep("keysPage")->activeSelf());
          }},
         {"UI_Ownership", Where::Menu, {}},
