@@ -1,5 +1,5 @@
-// The settings window: rebinding keys (at once, across a restart, conflicts swapped, reserved keys
-// refused), the sound levels and interface size in force at once, the player's choices in the store
+// The settings window: rebinding keys and controller buttons (at once, across a restart, conflicts
+// swapped, reserved ones refused, the controller page driven by the controller), the sound levels and interface size in force at once, the player's choices in the store
 // over the installed defaults and under the command line, and unreadable stored choices kept aside.
 #include <gtest/gtest.h>
 
@@ -7,20 +7,24 @@
 
 #include "MenuFixture.h"
 #include "core/KeyBindings.h"
+#include "core/PadBindings.h"
 #include "core/PlayerSettings.h"
 #include "creatures/PlayerDesktopInput.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Snapshot.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "ui/UI_GamePause.h"
 #include "ui/UI_GameProcessing.h"
+#include "ui/UI_HelpMenu.h"
 #include "ui/UI_Settings.h"
 
 namespace {
 
 using bwtest::MenuFixture;
 using engine::Key;
+using engine::PadButton;
 
 struct Settings : MenuFixture {
     engine::Button* ButtonOf(UIBase* w, const std::string& name) {
@@ -45,6 +49,25 @@ struct Settings : MenuFixture {
         Tap(k);
         EXPECT_FALSE(w->capturing());
         return w->message();
+    }
+    // A controller button pressed and let go.
+    void PadTap(PadButton b) {
+        engine().input.FeedPadButton(b, true);
+        Step();
+        engine().input.FeedPadButton(b, false);
+        Step();
+    }
+    // Presses the window's controller button of `action` (as a mouse would), then the pad's button.
+    std::string PadRebind(UI_Settings* w, const char* action, PadButton b) {
+        Press(ButtonOf(w, std::string("pad_") + action));
+        EXPECT_TRUE(w->padCapturing()) << action;
+        PadTap(b);
+        EXPECT_FALSE(w->padCapturing()) << action;
+        return w->message();
+    }
+    std::string PadFocus() {
+        const nlohmann::json f = engine::Snapshot::Make()["pad"]["focus"];
+        return f.is_object() ? f["control"].get<std::string>() : std::string();
     }
     std::string Stored() const { return engine::PlayerPrefs::Store().GetString(PlayerSettings::StoreKey); }
     // The game started again on the same data folder with these flags, as a new run of the program.
@@ -130,6 +153,123 @@ TEST_F(Settings, AKeyAnotherActionHoldsIsSwappedAndTheWindowSaysWhich) {
     EXPECT_EQ(stored["keys"]["attack"], nlohmann::json::array({"space", ""}));
 }
 
+TEST_F(Settings, AControllerRebindingTakesEffectAtOnceInPlayAndSurvivesARestart) {
+    BootGame();
+    engine().input.FeedPadConnected(1);
+    UI_Settings* w = OpenFromMenu();
+    Press(ButtonOf(w, "padTab"));
+    EXPECT_EQ(PadRebind(w, "slotRight", PadButton::Back), "Next slot is now on Back.");
+    EXPECT_EQ(nlohmann::json::parse(Stored())["pad"], (nlohmann::json{{"slotRight", "back"}}));
+    Press(ButtonOf(w, "closeButton"));
+
+    // In play the new button picks the next slot; the old one no longer does.
+    menu->startButton->Click();
+    Step(30);
+    ASSERT_EQ(PadRouting::Current(), PadRoute::Play);
+    int32_t slot = data->curSelectItemID;
+    PadTap(PadButton::Back);
+    EXPECT_EQ(data->curSelectItemID, slot + 1);
+    PadTap(PadButton::RightShoulder);
+    EXPECT_EQ(data->curSelectItemID, slot + 1);
+
+    RestartGame();
+    EXPECT_EQ(PadBindings::Current().ButtonFor(PadAction::SlotRight), PadButton::Back);
+    // The help page names the buttons in force.
+    auto* help = Open<UI_HelpMenu>();
+    ASSERT_TRUE(help);
+    std::string line = help->gameObject()->FindDeep("l521")->GetComponent<engine::Text>()->text();
+    EXPECT_NE(line.find("A jumps, X attacks"), std::string::npos) << line;
+    EXPECT_NE(line.find("LB/Back pick a slot"), std::string::npos) << line;
+    ui->CloseWindows<UI_HelpMenu>();
+    Step(2);
+    // Reset brings the defaults back, in force and in the store.
+    w = OpenFromMenu();
+    Press(ButtonOf(w, "padTab"));
+    Press(ButtonOf(w, "resetPadButton"));
+    EXPECT_EQ(w->message(), "The controller buttons are back to their defaults.");
+    EXPECT_EQ(PadBindings::Current(), PadBindings());
+    EXPECT_FALSE(nlohmann::json::parse(Stored()).contains("pad"));
+    RestartGame();
+    EXPECT_EQ(PadBindings::Current(), PadBindings());
+}
+
+TEST_F(Settings, AControllerButtonAnotherActionHoldsIsSwappedAndReservedOnesAreRefused) {
+    BootGame();
+    engine().input.FeedPadConnected(1);
+    UI_Settings* w = OpenFromMenu();
+    Press(ButtonOf(w, "padTab"));
+    struct Case {
+        const char* action;
+        PadButton button;
+        const char* line;
+    };
+    // In order: each case starts from the table the ones above left.
+    const Case cases[] = {
+        {"attack", PadButton::A, "Attack is now on A; Jump moved to X."},
+        {"jump", PadButton::Start, "Start is kept for the pause and cannot be bound."},
+        {"jump", PadButton::Guide, "Guide is kept for the system and cannot be bound."},
+        {"confirm", PadButton::DpadUp, "D-pad up moves the focus in menus and cannot be bound to Menu: press."},
+        {"confirm", PadButton::X, "Menu: press is now on X."},  // a menu and a play action may share
+        {"back", PadButton::X, "Menu: back is now on X; Menu: press moved to B."},
+        {"eat", PadButton::X, "No button was changed."},  // the back button, now X, leaves the wait
+        {"sleep", PadButton::DpadLeft, "Sleep is now on D-pad left."},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PadRebind(w, c.action, c.button), c.line) << c.action;
+    const PadBindings& pad = PadBindings::Current();
+    EXPECT_EQ(pad.ButtonFor(PadAction::Attack), PadButton::A);
+    EXPECT_EQ(pad.ButtonFor(PadAction::Jump), PadButton::X);
+    EXPECT_EQ(pad.ButtonFor(PadAction::Confirm), PadButton::B);
+    EXPECT_EQ(pad.ButtonFor(PadAction::Back), PadButton::X);
+    EXPECT_EQ(pad.ButtonFor(PadAction::Eat), PadButton::B);
+    EXPECT_EQ(pad.ButtonFor(PadAction::Pause), PadButton::Start);
+    // The pause stays on Start: its row says so and waits for nothing.
+    Press(ButtonOf(w, "pad_pause"));
+    EXPECT_FALSE(w->padCapturing());
+    EXPECT_EQ(w->message(), "Pause stays on Start: it opens and leaves the pause.");
+    EXPECT_EQ(nlohmann::json::parse(Stored())["pad"], pad.ToJson());
+    // Esc leaves a wait without closing the window.
+    Press(ButtonOf(w, "pad_bag"));
+    Tap(Key::Escape);
+    EXPECT_FALSE(w->padCapturing());
+    EXPECT_TRUE(w->isOpening);
+    EXPECT_EQ(w->message(), "No button was changed.");
+    EXPECT_EQ(pad.ButtonFor(PadAction::Bag), PadButton::Y);
+}
+
+TEST_F(Settings, TheControllerPageIsDrivenByTheController) {
+    BootGame();
+    engine().input.FeedPadConnected(1);
+    UI_Settings* w = OpenFromMenu();
+    Press(ButtonOf(w, "padTab"));
+    // The focus walks down into the rows.
+    std::string row;
+    for (int i = 0; i < 12 && (row.rfind("pad_", 0) != 0 || row == "pad_pause"); ++i) {
+        PadTap(i < 6 ? PadButton::DpadDown : PadButton::DpadUp);
+        row = PadFocus();
+    }
+    ASSERT_EQ(row.rfind("pad_", 0), 0u) << row;
+    PadAction action = PadBindings::ActionFromName(row.substr(4));
+    // A presses the row; that press is not taken as the new button, and while the window waits
+    // the d-pad neither moves the focus nor binds anything but its own press.
+    PadTap(PadButton::A);
+    ASSERT_TRUE(w->padCapturing()) << row;
+    EXPECT_EQ(w->padCaptureAction(), action);
+    PadTap(PadButton::RightStick);
+    EXPECT_FALSE(w->padCapturing());
+    EXPECT_EQ(PadBindings::Current().ButtonFor(action), PadButton::RightStick) << row << ": " << w->message();
+    EXPECT_EQ(PadFocus(), row);
+    // B leaves a wait, and with none closes the window.
+    PadTap(PadButton::A);
+    ASSERT_TRUE(w->padCapturing());
+    PadTap(PadButton::B);
+    EXPECT_FALSE(w->padCapturing());
+    EXPECT_TRUE(w->isOpening);
+    EXPECT_EQ(PadBindings::Current().ButtonFor(action), PadButton::RightStick);
+    PadTap(PadButton::B);
+    Step(2);
+    EXPECT_FALSE(w->isOpening);
+}
+
 TEST_F(Settings, AReservedKeyCannotBeBoundAndIsShownAsSuch) {
     BootGame();
     UI_Settings* w = OpenFromMenu();
@@ -205,6 +345,13 @@ TEST_F(Settings, UnreadableStoredChoicesAreKeptAsideAndTheDefaultsUsed) {
         R"({"keys": {"jump": ["escape"]}})",
         R"({"keys": {"jump": ["f"]}})",  // F is the attack's: one key, two actions
         R"({"keys": {"fly": ["g"]}})",
+        R"({"pad": "a"})",
+        R"({"pad": {"jump": "z"}})",
+        R"({"pad": {"jump": "start"}})",   // reserved
+        R"({"pad": {"pause": "x"}})",      // the pause stays on Start
+        R"({"pad": {"confirm": "dpup"}})", // the d-pad moves the menu focus
+        R"({"pad": {"attack": "a"}})",     // A is the jump's: one button, two play actions
+        R"({"pad": {"fly": "a"}})",
     };
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
@@ -212,6 +359,7 @@ TEST_F(Settings, UnreadableStoredChoicesAreKeptAsideAndTheDefaultsUsed) {
         engine::LogCapture boot;
         RestartGame();
         EXPECT_EQ(KeyBindings::Get(), KeyBindings::Defaults());
+        EXPECT_EQ(PadBindings::Current(), PadBindings());
         EXPECT_FLOAT_EQ(GameSettings::Get().masterVolume, 1.0f);
         EXPECT_FLOAT_EQ(GameSettings::Get().musicVolume, 1.0f);
         EXPECT_FALSE(engine::PlayerPrefs::Store().Has(PlayerSettings::StoreKey));

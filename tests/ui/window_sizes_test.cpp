@@ -226,6 +226,14 @@ TEST_P(WindowSizes, EveryShownControlOfEveryWindowIsInsideTheScreen) {
              w->ShowPage(UI_Settings::Page::Keys);
              ASSERT_TRUE(w->gameObject()->FindDeep("keysPage")->activeSelf());
          }},
+        {"UI_Settings", Where::Menu, [this] {  // its controller page
+             ui->OpenWindows("UI_Settings");
+             for (int i = 0; i < 10 && !IsOpen("UI_Settings"); ++i) Step();
+             auto* w = ui->GetWindows<UI_Settings>();
+             ASSERT_TRUE(w);
+             w->ShowPage(UI_Settings::Page::Pad);
+             ASSERT_TRUE(w->gameObject()->FindDeep("padPage")->activeSelf());
+         }},
         {"UI_Ownership", Where::Menu, {}},
         {"UI_LevelReStartMenu", Where::Menu, [this] {
              data->level = 51;
