@@ -43,6 +43,19 @@ std::string UI_Settings::Text(int id, std::vector<std::string> args) const {
 
 std::string UI_Settings::ActionName(KeyAction a) const { return Text(kFirstActionId + static_cast<int>(a)); }
 
+std::string UI_Settings::ReservedKeyUse(const std::string& why) const {
+    // The key table names the uses in English for its log lines; the window says them in the
+    // player's language.
+    static const std::pair<const char*, int> kUses[] = {{"pause and back", 872},
+                                                        {"fullscreen", 873},
+                                                        {"fullscreen (Alt+Enter)", 874},
+                                                        {"screenshot", 875},
+                                                        {"debug keys", 876}};
+    for (const auto& [use, id] : kUses)
+        if (why == use) return Text(id);
+    return why;
+}
+
 std::string UI_Settings::PadActionName(PadAction a) const {
     auto i = static_cast<size_t>(a);
     return i < PadBindings::kCount ? Text(kPadActionIds[i]) : std::string();
@@ -258,7 +271,7 @@ std::string UI_Settings::Capture(engine::Key key) {
         using R = KeyBindings::Change::Result;
         if (c.result == R::Reserved) {
             KeyBindings::IsReserved(key, debugKeys, &why);
-            line = Text(kReservedId, {KeyBindings::DisplayName(key), why});
+            line = Text(kReservedId, {KeyBindings::DisplayName(key), ReservedKeyUse(why)});
         } else if (c.result == R::Unchanged) {
             line = Text(kNoChangeId);
         } else if (c.result == R::Swapped && c.other != a) {

@@ -78,6 +78,7 @@ class UI_Settings : public UIGameWindow {
     };
     std::string ActionName(KeyAction a) const;
     std::string PadActionName(PadAction a) const;
+    std::string ReservedKeyUse(const std::string& why) const;
     std::string PadLabel(engine::PadButton b) const { return PadButtonLabel(b, languageService); }
     void EndCaptures();
     std::string Text(int id, std::vector<std::string> args = {}) const;

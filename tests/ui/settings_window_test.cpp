@@ -301,6 +301,16 @@ TEST_F(Settings, AReservedKeyCannotBeBoundAndIsShownAsSuch) {
     // Esc with no key awaited closes the window.
     Tap(Key::Escape);
     EXPECT_FALSE(w->isOpening);
+    // In Chinese the window says what a key or button is kept for in Chinese too.
+    AppOptions cn;
+    cn.language = "CN";
+    RestartWith(cn);
+    engine().input.FeedPadConnected(1);
+    w = OpenFromMenu();
+    Press(ButtonOf(w, "keysTab"));
+    EXPECT_EQ(Rebind(w, "jump", Key::F11), "F11 键留给全屏，不能设置。");
+    Press(ButtonOf(w, "padTab"));
+    EXPECT_EQ(PadRebind(w, "jump", PadButton::Start), "Start 键留给暂停，不能设置。");
 }
 
 TEST_F(Settings, SoundLevelsAndInterfaceSizeAreInForceAtOnceAndKept) {
