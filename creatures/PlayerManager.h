@@ -3,10 +3,12 @@
 // figure exists, puts it at the start point, the saved sandbox position or the revive point, takes
 // survival damage from it while a game runs, lets it try a skin it does not own while the default
 // skin is selected, and remembers whether it stands at a workbench.
+#include <nlohmann/json_fwd.hpp>
+
 #include "core/ManagerBase.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "data/WorldSides.h"
-#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Math.h"
 #include "engine/core/Stream.h"
 

@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Stream.h"
 

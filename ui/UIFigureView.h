@@ -6,7 +6,9 @@
 // world pass leaves them alone.
 //
 // Template fields: only the graphic fields ("color" tints the figure). It never catches the pointer.
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/Graphic.h"
 
 class UIFigureView : public engine::Graphic {

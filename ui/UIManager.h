@@ -14,13 +14,16 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "core/ManagerBase.h"
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Stream.h"
 #include "ui/UIBase.h"
 
 namespace engine {
+class ObjectTemplate;
 class Canvas;
 class Image;
 class RectTransform;

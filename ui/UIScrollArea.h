@@ -8,7 +8,9 @@
 //   "wheelStep": canvas units per wheel notch (120)
 #include <string>
 
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

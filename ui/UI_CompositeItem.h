@@ -6,8 +6,9 @@
 // The craft button is the row's own Button. Children found by name: "adsUnlockButton",
 // "goldUnlockButton", "goldUnlockText", "resultIcon", "resultCountText".
 #include "data/ItemCompositeConfig.h"
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 
 namespace engine {
 class Button;

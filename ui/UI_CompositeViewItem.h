@@ -4,7 +4,7 @@
 //
 // Children found by name: "resultIcon", "resultCountText", "formulaText", "costIcon".
 #include "data/ItemCompositeConfig.h"
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 
 namespace engine {

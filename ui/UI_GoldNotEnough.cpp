@@ -1,6 +1,6 @@
+#include "engine/assets/ComponentRegistry.h"
 #include "ui/UI_GoldNotEnough.h"
 
-#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
 
 BW_REGISTER_COMPONENT(UI_GoldNotEnough);

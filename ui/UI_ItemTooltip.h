@@ -9,7 +9,7 @@
 // graphics never catch the pointer. Controls found by object name: nameText, descText.
 #include <cstdint>
 
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "ui/UI_TurntableItem.h"

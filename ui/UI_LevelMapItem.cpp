@@ -1,8 +1,8 @@
+#include "engine/assets/ComponentRegistry.h"
 #include "ui/UI_LevelMapItem.h"
 
 #include <fmt/format.h>
 
-#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -10,6 +10,7 @@
 #include "data/ItemService.h"
 #include "data/UserDataService.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/ui/Button.h"

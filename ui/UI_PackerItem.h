@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "data/ItemData.h"
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
+#include "engine/assets/ComponentRegistry.h"
 #include "ui/UI_SandBoxLose.h"
 
 #include "core/GameService.h"
 #include "creatures/PlayerManager.h"
 #include "data/UserDataService.h"
-#include "engine/assets/ObjectTemplate.h"
 
 BW_REGISTER_COMPONENT(UI_SandBoxLose);
 

@@ -6,7 +6,7 @@
 // lockGroup, selectGroup.
 #include <cstdint>
 
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 
 namespace engine {

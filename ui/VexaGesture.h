@@ -6,7 +6,7 @@
 // component is created, in pixels from the lower-left corner like every input position.
 #include <cstdint>
 
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "core/ManagerBase.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "core/eGameState.h"
-#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Math.h"
 #include "engine/core/Stream.h"
 #include "engine/core/Tween.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A hand-made group of blocks, pickups and creatures placed as one piece: trees of the generated
 // world and the rewards of random blocks.
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 
 class ItemService;

@@ -4,6 +4,7 @@
 
 #include "core/GameSounds.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"

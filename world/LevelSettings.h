@@ -2,7 +2,9 @@
 // Settings a level layout carries on its root: its title and the camera's vertical limits.
 #include <string>
 
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 
 class LevelSettings : public engine::Component {

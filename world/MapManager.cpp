@@ -14,6 +14,7 @@
 #include "data/ItemService.h"
 #include "data/UserDataService.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Prototype.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"

@@ -7,16 +7,19 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "core/ManagerBase.h"
 #include "core/OrganismAssetConfigs.h"
 #include "data/WorldSides.h"
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Stream.h"
 #include "world/BlockCells.h"
 
 namespace engine {
+class ObjectTemplate;
 class GameObject;
 }
 class GameService;

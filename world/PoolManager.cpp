@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Prototype.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Json.h"

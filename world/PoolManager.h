@@ -7,14 +7,17 @@
 #include <memory>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "core/ManagerBase.h"
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "core/ePoolType.h"
 
 namespace engine {
+class ObjectTemplate;
 class Prototype;
 }
 

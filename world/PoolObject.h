@@ -3,7 +3,9 @@
 // they supply and how many copies the pool prepares and keeps.
 #include <cstdint>
 
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "core/ePoolType.h"
 

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "engine/assets/ObjectTemplate.h"
 #include "world/WorldCreature.h"
 #include "core/GameSounds.h"
 #include "engine/assets/Assets.h"

@@ -1,6 +1,8 @@
 #pragma once
 // A short-lived effect object (a blast, a puff): it removes itself after its life time.
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 
 class TimedEffect : public engine::Component {

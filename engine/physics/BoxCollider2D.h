@@ -1,7 +1,9 @@
 #pragma once
 // A rectangle collider, centred on the object (plus offset), turned and scaled with it.
 // Template fields: those of Collider2D, and "size": [1, 1] (full width and height).
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {

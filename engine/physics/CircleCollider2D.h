@@ -2,7 +2,9 @@
 // A circle collider, centred on the object (plus offset). Its radius grows with the larger of the
 // object's two scale factors.
 // Template fields: those of Collider2D, and "radius": 0.5.
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {

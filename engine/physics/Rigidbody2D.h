@@ -18,7 +18,9 @@
 //   "velocity": [0, 0]          initial velocity
 #include <cstdint>
 
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

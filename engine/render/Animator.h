@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 
 namespace engine {

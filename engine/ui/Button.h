@@ -1,7 +1,7 @@
 #pragma once
 // A push button: a click is a press and a release on the same button while it is interactable.
 // Listeners are added in code (onClick.AddListener); the template only sets the Selectable fields.
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Stream.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiEvent.h"

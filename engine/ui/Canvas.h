@@ -16,7 +16,7 @@
 // canvas above it is a root; a canvas inside another is an ordinary element of that tree.
 #include <nlohmann/json_fwd.hpp>
 
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/ui/UiFrame.h"
 

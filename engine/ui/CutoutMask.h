@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Graphic.h"
 

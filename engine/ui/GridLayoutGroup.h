@@ -8,7 +8,9 @@
 //   "startAxis": "horizontal"|"vertical"                 ("horizontal")
 //   "constraint": "flexible"|"fixedColumnCount"|"fixedRowCount"   ("flexible": as many columns as fit)
 //   "constraintCount": int                               (2)
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {

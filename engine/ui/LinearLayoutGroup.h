@@ -8,7 +8,9 @@
 //        the layout sets the child's size on that axis: across the row it fills the available space,
 //        along the row it shares the space equally with the others (false)
 //   "reverseArrangement": bool        last child first (false)
-#include "engine/assets/ObjectTemplate.h"
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/LayoutGroup.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 // a click (the jump and attack buttons). Drag callbacks, when set, make it a drag target too.
 #include <functional>
 
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

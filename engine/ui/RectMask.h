@@ -1,6 +1,6 @@
 #pragma once
 // Clips its children's drawing and touches to its own rectangle (a scrolling list's window).
-#include "engine/assets/ObjectTemplate.h"
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 
 #include "creatures/PartAnimator.h"
 #include "data/SkinServices.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Animator.h"
 #include "engine/render/WorldRenderPass.h"

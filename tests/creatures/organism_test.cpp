@@ -4,6 +4,7 @@
 #include "data/UserData.h"
 #include "data/UserDataService.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Animator.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "creatures/NeutralOrganism.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/util/PlayerPrefs.h"

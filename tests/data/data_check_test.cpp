@@ -12,6 +12,7 @@
 #include "data/SkinServices.h"
 #include "data/UserDataService.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
 #include "engine/util/Log.h"
 #include "ui/TurntableConfig.h"

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/physics/InternalEdgeMap.h"
 #include "tests/physics/PhysicsFixture.h"
 

@@ -4,6 +4,7 @@
 
 #include "creatures/OrganismBase.h"
 #include "engine/assets/Assets.h"
+#include "engine/assets/ObjectTemplate.h"
 #include "engine/assets/Prototype.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Physics2D.h"
