@@ -11,7 +11,8 @@
 #include "core/GameService.h"
 #include "core/GameSettings.h"
 #include "data/UserDataService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Scheduler.h"
 #include "engine/util/Http.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -76,8 +77,7 @@ void BMSService::Init() {
         }
         result->first = ParseResponse(r.body, result->second, error.get());
     });
-    engine::Engine::Get()
-        .scheduler.EveryFrame([this, result, error] {
+    engine::CurrentScheduler().EveryFrame([this, result, error] {
             if (!fetch_.valid() || fetch_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
             fetch_.get();
             FinishFetch(result->first, result->second, *error);
@@ -102,8 +102,7 @@ void BMSService::OnStart() {
     gameService = l->GetService<GameService>();
     userDataService = l->GetService<UserDataService>();
     adsCoolTime = 0;
-    engine::Engine::Get()
-        .scheduler.Interval(1.0f, [this] {
+    engine::CurrentScheduler().Interval(1.0f, [this] {
             if (adsCoolTime > 0) --adsCoolTime;
         })
         .AddTo(subs_);
@@ -133,7 +132,7 @@ void BMSService::BMSShowRawScreen() {
         return;
     }
     delayBMSShowRawScreen.Dispose();
-    delayBMSShowRawScreen = engine::Engine::Get().scheduler.Delay(bmsConfig.nativeAd_showTime, [this] {
+    delayBMSShowRawScreen = engine::CurrentScheduler().Delay(bmsConfig.nativeAd_showTime, [this] {
         ShowRawScreen();
         delayBMSShowRawScreen.Dispose();
     });
@@ -199,7 +198,7 @@ bool BMSService::BMSCheckLevelFinished() {
     if (PlayerLevel() < bmsConfig.wxWuchuGate) return false;
     delayShowBannerDB.Dispose();
     delayShowInsAdDB.Dispose();
-    auto& sch = engine::Engine::Get().scheduler;
+    auto& sch = engine::CurrentScheduler();
     delayShowBannerDB = sch.Delay(bmsConfig.wxbannerST / 1000.0f, [this] {
         ShowBanner();
         delayShowBannerDB.Dispose();

@@ -19,8 +19,9 @@
 #include "creatures/Player.h"
 #include "creatures/PlayerManager.h"
 #include "data/ItemService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Snapshot.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
@@ -186,7 +187,7 @@ bool Tap(const std::vector<std::string>& args, bool nearPlayer) {
     engine::Vec2 screen = camera->WorldToScreen(world);
     input->FeedMouseButton(0, true, screen);
     auto release = std::make_shared<engine::Subscription>();
-    *release = engine::Engine::Get().scheduler.EveryFrame([release, screen] {
+    *release = engine::CurrentScheduler().EveryFrame([release, screen] {
         if (engine::Input* in = engine::Input::Current()) in->FeedMouseButton(0, false, screen);
         release->Dispose();
     });

@@ -6,8 +6,9 @@
 
 #include "app/GameApp.h"
 #include "core/GameLanuncher.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/FrameTimes.h"
+#include "engine/core/Scheduler.h"
 #include "engine/input/InputScript.h"
 #include "engine/util/Log.h"
 #include "engine/util/TextParse.h"
@@ -38,7 +39,7 @@ namespace {
 bool Save(const std::vector<std::string>& args) {
     auto* l = GameLanuncher::Ins();
     if (!l) return false;
-    auto& scheduler = engine::Engine::Get().scheduler;
+    auto& scheduler = engine::CurrentScheduler();
     if (args.empty()) {
         scheduler.Delay(0, [] { SaveProgress(); }).AddTo(l->disposables());
         return true;

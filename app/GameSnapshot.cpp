@@ -2,9 +2,11 @@
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
 #include "core/GameSounds.h"
+#include "engine/assets/Assets.h"
 #include "engine/audio/Audio.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/Snapshot.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 
 void RegisterDataSnapshot();
@@ -25,7 +27,7 @@ void RegisterGameSnapshot() {
     RegisterGuideScript();
     RegisterPadSnapshot();
     engine::Snapshot::AddSection("time", [] {
-        const auto& t = engine::Engine::Get().time;
+        const auto& t = engine::CurrentTime();
         return nlohmann::json{{"frame", t.frameCount}, {"time", t.time}, {"unscaledTime", t.unscaledTime},
                               {"timeScale", t.timeScale}, {"fixedSteps", t.fixedStepCount}};
     });
@@ -41,7 +43,7 @@ void RegisterGameSnapshot() {
         j["managers"] = nlohmann::json::array();
         for (auto* m : l->allManagers()) j["managers"].push_back({{"name", m->ClassName()}, {"asyncLoadDone", m->asyncLoadDone}});
         j["started"] = l->allProgramLoadDone;  // OnStart has run on every one once loading completed
-        auto& failures = engine::Engine::Get().assets.Failures();
+        auto& failures = engine::CurrentAssets().Failures();
         j["assetFailures"] = nlohmann::json::array();
         for (auto& f : failures) j["assetFailures"].push_back({{"key", f.key}, {"reason", f.reason}});
         return j;

@@ -7,7 +7,9 @@
 #include <fmt/format.h>
 
 #include "core/GameSounds.h"
-#include "engine/core/Engine.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Scheduler.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 
@@ -19,7 +21,7 @@ void GameService::Init() {
 
 void GameService::LoadOrganismAssetConfigs() {
     asyncLoadDone = false;
-    engine::Engine::Get().assets.LoadDataAsync("OrganismAssetConfigs", [this](std::shared_ptr<const nlohmann::json> j) {
+    engine::CurrentAssets().LoadDataAsync("OrganismAssetConfigs", [this](std::shared_ptr<const nlohmann::json> j) {
         // A missing or broken asset keeps start-up waiting and is named on the loading screen.
         if (!j) return;
         organismConfigs = OrganismAssetConfigs::FromJson(*j);
@@ -31,8 +33,7 @@ void GameService::OnStart() {
     if (steps_) steps_->TakeCollaborators(*this);
     else engine::Log::Error("GameService: started without its transition steps; windows will not follow the state");
     timers_.Clear();
-    engine::Engine::Get()
-        .scheduler.Interval(1.0f, [this] {
+    engine::CurrentScheduler().Interval(1.0f, [this] {
             if (gameState == eGameState::Processing) gameTime += 1;
         })
         .AddTo(timers_);

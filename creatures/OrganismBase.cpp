@@ -10,8 +10,10 @@
 #include "core/GameService.h"
 #include "data/ItemService.h"
 #include "data/UserDataService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Physics2D.h"
@@ -141,7 +143,7 @@ void OrganismBase::Init() {
 
 void OrganismBase::SubComp() {
     comp.Clear();
-    auto& scheduler = engine::Engine::Get().scheduler;
+    auto& scheduler = engine::CurrentScheduler();
     // A dead creature keeps ticking while the game runs (its body settles); it stops only when the
     // game is over as well.
     auto ticking = [this] { return !isDead || (gameService && gameService->IsProcessing()); };
@@ -158,7 +160,7 @@ void OrganismBase::SubComp() {
 }
 
 void OrganismBase::OnUpdate() {
-    if (attackCDTime > 0) attackCDTime -= engine::Engine::Get().time.deltaTime;
+    if (attackCDTime > 0) attackCDTime -= engine::CurrentTime().deltaTime;
 }
 
 void OrganismBase::OnFixedUpdate() {}
@@ -197,7 +199,7 @@ bool OrganismBase::AddOnSubHP_OutIsDead(float value) {
 
 void OrganismBase::SubHPDisposable() {
     showHPDisposable.Dispose();
-    showHPDisposable = engine::Engine::Get().scheduler.Delay(kShowHPTime, [this] {
+    showHPDisposable = engine::CurrentScheduler().Delay(kShowHPTime, [this] {
         if (hpSpriteRoot) hpSpriteRoot->SetActive(false);
         showHPDisposable.Dispose();
     });
@@ -223,8 +225,7 @@ void OrganismBase::Dead(float delayRecycleTime) {
     desiredVelocity = {};
     PlayAnim("die");
     OnDie();
-    engine::Engine::Get()
-        .scheduler
+    engine::CurrentScheduler()
         .Delay(delayRecycleTime,
                [this] {
                    Drop();
@@ -353,7 +354,7 @@ void OrganismBase::OnCollisionStay2D(const engine::Collision2D& collision) {
 
 void OrganismBase::RandomMove(Vec2& input) {
     input = {};
-    const float dt = engine::Engine::Get().time.deltaTime;
+    const float dt = engine::CurrentTime().deltaTime;
     if (idleDurction > 0) {
         idleDurction -= dt;
         return;
@@ -413,7 +414,7 @@ void OrganismBase::CheckLevelComplete() {
     // The check outlives the creature: one removed before it fires still counts. So it holds what
     // it needs, not the creature.
     bool isEnemy = IsMonster();
-    delayCheckLevelCompleteDisposable = engine::Engine::Get().scheduler.Delay(
+    delayCheckLevelCompleteDisposable = engine::CurrentScheduler().Delay(
         0.5f, [game = gameService, user = userDataService, map = mapManager, level = checkLevel, isEnemy] {
             if (game->IsProcessing() && user->GetLevel() == level && isEnemy && map)
                 map->UpdateMonsterCount();

@@ -15,8 +15,9 @@
 #include "data/UserDataService.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ObjectTemplate.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -236,7 +237,7 @@ void Player::UnloadSkinInstance() {
 // ---- frame logic ---------------------------------------------------------------------------------
 
 void Player::OnUpdate() {
-    if (attackCDTime > 0) attackCDTime -= engine::Engine::Get().time.deltaTime;
+    if (attackCDTime > 0) attackCDTime -= engine::CurrentTime().deltaTime;
     ForgetVanishedThings();
     if (sleepMark_) sleepMark_->SetActive(sleeping && root && root->activeSelf());
     if (isDead) {
@@ -249,14 +250,14 @@ void Player::OnUpdate() {
     engine::Input* input = engine::Input::Current();
     // Under the pause window the game's time stands still, and keys and taps wait until it runs:
     // a walk held when it opened stops, a jump is not stored for later.
-    bool frozen = engine::Engine::Get().time.timeScale <= 0;
+    bool frozen = engine::CurrentTime().timeScale <= 0;
     if (playing && input) {
         if (frozen) {
             desktop_.Release(*this);
             pad_.Release(*this);
         } else {
             desktop_.Update(*input, *this);
-            pad_.Update(*input, *this, engine::Engine::Get().time.deltaTime);
+            pad_.Update(*input, *this, engine::CurrentTime().deltaTime);
         }
     } else {
         pad_.Release(*this);

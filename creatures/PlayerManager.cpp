@@ -8,8 +8,9 @@
 #include "creatures/Player.h"
 #include "data/SkinServices.h"
 #include "data/UserDataService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scheduler.h"
 #include "engine/util/Log.h"
 #include "world/MapService.h"
 #include "world/TemplateField.h"
@@ -63,7 +64,7 @@ void PlayerManager::OnDestroy() {
 
 void PlayerManager::StartSurviveClock() {
     surviveClock_.Dispose();
-    surviveClock_ = engine::Engine::Get().scheduler.Interval(1.0f, [this] { SurviveTick(); });
+    surviveClock_ = engine::CurrentScheduler().Interval(1.0f, [this] { SurviveTick(); });
 }
 
 void PlayerManager::SurviveTick() {

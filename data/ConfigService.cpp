@@ -2,13 +2,14 @@
 
 #include <limits>
 
-#include "engine/core/Engine.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 
 void ConfigService::Init() {
     asyncLoadDone = false;
-    engine::Engine::Get().assets.LoadTextAsync("SandBoxTreasureConfigs", [this](std::shared_ptr<const std::string> text) {
+    engine::CurrentAssets().LoadTextAsync("SandBoxTreasureConfigs", [this](std::shared_ptr<const std::string> text) {
         // A missing table keeps start-up waiting; the loading screen names it.
         if (!text) return;
         ReadSandBoxTreasureConfigs(*text);

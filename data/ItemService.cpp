@@ -5,8 +5,10 @@
 #include "core/ePoolType.h"
 #include "core/GameLanuncher.h"
 #include "data/ItemPickup.h"
-#include "engine/core/Engine.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scheduler.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
 #include "data/WorldSides.h"
@@ -21,7 +23,7 @@ constexpr int kLoadCount = 5;
 void ItemService::Init() {
     asyncLoadDone = false;
     asyncDoneCount = 0;
-    auto& assets = engine::Engine::Get().assets;
+    auto& assets = engine::CurrentAssets();
     // A load that never arrives keeps start-up waiting; the loading screen names it.
     blockSpriteDIC.clear();
     Log::Info("ItemService 开始加载方块资源配置");
@@ -63,7 +65,7 @@ void ItemService::Init() {
         ++asyncDoneCount;
     });
     checkAsyncDoneDisposable.Dispose();
-    checkAsyncDoneDisposable = engine::Engine::Get().scheduler.EveryFrame([this] { CheckAsyncDone(); });
+    checkAsyncDoneDisposable = engine::CurrentScheduler().EveryFrame([this] { CheckAsyncDone(); });
 }
 
 void ItemService::CheckAsyncDone() {

@@ -1,11 +1,12 @@
 #include "data/LanguageService.h"
 
+#include "engine/assets/Assets.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/ui/Text.h"
 
 #include <cctype>
 
 #include "core/GameLanuncher.h"
-#include "engine/core/Engine.h"
 #include "engine/util/Log.h"
 
 using engine::Log;
@@ -13,7 +14,7 @@ using engine::Log;
 void LanguageService::Init() {
     asyncLoadDone = false;
     if (auto* launcher = GameLanuncher::Ins()) currentLanguage = launcher->language;
-    engine::Engine::Get().assets.LoadTextAsync("language", [this](std::shared_ptr<const std::string> text) {
+    engine::CurrentAssets().LoadTextAsync("language", [this](std::shared_ptr<const std::string> text) {
         // A missing table keeps start-up waiting; the loading screen names it.
         if (!text) return;
         ReadLanguageConfigs(*text);

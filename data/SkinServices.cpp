@@ -4,8 +4,9 @@
 
 #include "core/GameLanuncher.h"
 #include "data/UserDataService.h"
+#include "engine/assets/Assets.h"
 #include "engine/assets/ObjectTemplate.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -18,7 +19,7 @@ void SkinServices::Init() {
     currentUseSkinIndex = 0;
     skinRoot = engine::GameObject::Create("SkinRoot");
     skinRoot->SetPosition({kSkinRootX, kSkinRootY, 0});
-    engine::Engine::Get().assets.LoadTextAsync("SkinConfigs", [this](std::shared_ptr<const std::string> text) {
+    engine::CurrentAssets().LoadTextAsync("SkinConfigs", [this](std::shared_ptr<const std::string> text) {
         // A missing table keeps start-up waiting; the loading screen names it.
         if (!text) return;
         Log::Info("皮肤配置加载完毕");
@@ -89,7 +90,7 @@ void SkinServices::GetSkinInstances(int32_t number, engine::GameObject* root, Ca
     std::string key = SkinTemplateKey(number);
     bool hasRoot = root != nullptr;
     engine::Ref<engine::GameObject> parent(root ? root : skinRoot);
-    engine::Engine::Get().assets.LoadTemplateAsync(
+    engine::CurrentAssets().LoadTemplateAsync(
         key, [key, hasRoot, parent, cb = std::move(cb)](std::shared_ptr<const engine::ObjectTemplate> t) {
             if (!t) {
                 Log::Error("SkinServices: skin figure {} cannot be loaded", key);

@@ -13,9 +13,11 @@
 #include "data/ItemService.h"
 #include "data/SkinServices.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/FrameTimes.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scheduler.h"
+#include "engine/input/Input.h"
 #include "engine/util/Log.h"
 #include "engine/util/PlayerPrefs.h"
 #include "data/WorldSides.h"
@@ -47,7 +49,7 @@ void UserDataService::Init() {
 
     levelRewardDIC.clear();
     Log::Info("UserDataService 开始加载闯关奖励配置");
-    engine::Engine::Get().assets.LoadTextAsync("LevelRewardConfig", [this](std::shared_ptr<const std::string> text) {
+    engine::CurrentAssets().LoadTextAsync("LevelRewardConfig", [this](std::shared_ptr<const std::string> text) {
         // A missing table keeps start-up waiting; the loading screen names it.
         if (!text) return;
         Log::Info("UserDataService 闯关奖励配置加载完毕");
@@ -90,7 +92,7 @@ void UserDataService::CheckStoredValues() {
     // A skin the player does not own, or one without a figure, would leave the hero invisible.
     std::string figure = SkinServices::SkinTemplateKey(d.currentSkin + 1);
     if (d.currentSkin != 0 &&
-        (!HasSkin(d.currentSkin) || !engine::Engine::Get().assets.Exists(engine::AssetKind::Template, figure))) {
+        (!HasSkin(d.currentSkin) || !engine::CurrentAssets().Exists(engine::AssetKind::Template, figure))) {
         Log::Error("UserDatas: the worn skin {} is {}; skin 0 is worn", d.currentSkin,
                    HasSkin(d.currentSkin) ? "without a figure" : "not owned");
         d.currentSkin = 0;
@@ -150,8 +152,7 @@ void UserDataService::OnStart() {
     }
 
     timers_.Clear();
-    engine::Engine::Get()
-        .scheduler.EveryFrame([this] {
+    engine::CurrentScheduler().EveryFrame([this] {
             auto* input = engine::Input::Current();
             // A stray P on a desktop keyboard would throw the player's progress away, so the key only
             // works when the debug keys are switched on in the settings.

@@ -5,8 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRef.h"
 #include "engine/util/Json.h"
@@ -57,7 +58,7 @@ void GuideFinger::Stop() {
 
 void GuideFinger::Update() {
     if (!playing_) return;
-    time_ += engine::Engine::Get().time.unscaledDeltaTime;
+    time_ += engine::CurrentTime().unscaledDeltaTime;
     PlaceHand(Offset(clip_, time_, travel, period));
 }
 

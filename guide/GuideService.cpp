@@ -8,8 +8,9 @@
 #include "creatures/PlayerManager.h"
 #include "data/UserData.h"
 #include "data/UserDataService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scheduler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -85,7 +86,7 @@ void GuideService::OnGameStateChange(eGameState state) {
     guideDB.Dispose();
     // The updates start with the game; each frame checks again, so a sandbox game or a finished
     // tutorial stops them.
-    guideDB = engine::Engine::Get().scheduler.EveryFrame([this] {
+    guideDB = engine::CurrentScheduler().EveryFrame([this] {
         if (ShouldRun()) OnGuideUpdate();
         else guideDB.Dispose();
     });
@@ -216,7 +217,7 @@ void GuideService::SetGuideMenuMinor(int32_t fingerAnim, int32_t maskShape, Vec2
 
 void GuideService::SubMaskFollowClickPoint(int32_t maskPointIndex) {
     DeleteMaskFollowClickPointDB();
-    maskFollowClickPointDB = engine::Engine::Get().scheduler.EveryFrame([this, maskPointIndex] {
+    maskFollowClickPointDB = engine::CurrentScheduler().EveryFrame([this, maskPointIndex] {
         UI_GuideMenu* menu = guideMenu.Get();
         if (!menu || !gameService || !gameService->IsProcessing()) return;
         maskPoint = MarkerPoint(maskPointIndex);

@@ -7,7 +7,8 @@
 #include "core/GameLanuncher.h"
 #include "data/LanguageService.h"
 #include "data/UserData.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -63,8 +64,7 @@ void UI_GuideMenu::Init() {
 void UI_GuideMenu::OnOpen() {
     UIGameWindow::OnOpen();
     if (userData) userData->isGuideing = true;
-    engine::Engine::Get()
-        .scheduler.EveryFrame([this] {
+    engine::CurrentScheduler().EveryFrame([this] {
             // A window that pops up over the game (the pause window, a question) lies below this
             // layer: the overlay steps aside until it is gone, or it would catch that window's taps.
             bool aside = PopupOpen();
@@ -204,7 +204,7 @@ bool UI_GuideMenu::Expects(bool minor) const {
 }
 
 void UI_GuideMenu::OnUpdateMaskClick(bool minor) {
-    const engine::Input& input = engine::Engine::Get().input;
+    const engine::Input& input = engine::CurrentInput();
     std::vector<Vec2> ended;
     for (const engine::Touch& t : input.touches())
         if (t.phase == engine::TouchPhase::Ended) ended.push_back(t.position);

@@ -1,6 +1,7 @@
 #include "platform/AdServiceStandIn.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Scheduler.h"
 #include "engine/util/Log.h"
 
 namespace {
@@ -76,8 +77,7 @@ void AdServiceStandIn::CallStatic(const std::string& method, const std::vector<e
 void AdServiceStandIn::Answer(const std::string& callback) {
     // Answers arrive on the main thread on a later frame, as a real service's would.
     std::string target = callbackObject_;
-    engine::Engine::Get()
-        .scheduler.Delay(0.0f, [target, callback] { engine::Platform::SendMessageToObject(target, callback); },
+    engine::CurrentScheduler().Delay(0.0f, [target, callback] { engine::Platform::SendMessageToObject(target, callback); },
                          engine::TimeKind::Unscaled)
         .AddTo(pending_);
 }

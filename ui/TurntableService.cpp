@@ -9,7 +9,8 @@
 #include "data/ItemService.h"
 #include "data/LanguageService.h"
 #include "data/UserDataService.h"
-#include "engine/core/Engine.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
 #include "engine/util/Random.h"
@@ -46,7 +47,7 @@ void TurntableService::Init() {
     asyncLoadDoneCount = 0;
     turntableResult = -1;
     turntableConfigsDIC.clear();
-    auto& assets = engine::Engine::Get().assets;
+    auto& assets = engine::CurrentAssets();
     // A load that never arrives keeps start-up waiting; the loading screen names it.
     assets.LoadTextAsync("TurntableConfigs", [this](std::shared_ptr<const std::string> text) {
         if (!text) return;

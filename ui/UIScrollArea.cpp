@@ -4,8 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRef.h"
 #include "engine/util/Json.h"
@@ -54,7 +55,7 @@ void UIScrollArea::OnDrag(const engine::PointerEventData& e) {
 }
 
 void UIScrollArea::Update() {
-    const engine::Input& input = engine::Engine::Get().input;
+    const engine::Input& input = engine::CurrentInput();
     float wheel = input.mouseWheel();
     if (wheel == 0 || input.touchCount() > 0) return;
     auto* self = gameObject()->GetComponent<engine::RectTransform>();

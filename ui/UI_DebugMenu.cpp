@@ -2,7 +2,8 @@
 
 #include "data/UserData.h"
 #include "data/UserDataService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Scheduler.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -61,7 +62,7 @@ void UI_DebugMenu::ADSSwitchValueChanged(bool on) {
 void UI_DebugMenu::MenuLog(const std::string& message) {
     if (menuLog) menuLog->SetText(message);
     showLogDB.Dispose();
-    showLogDB = engine::Engine::Get().scheduler.Delay(kLogSeconds, [this] {
+    showLogDB = engine::CurrentScheduler().Delay(kLogSeconds, [this] {
         if (menuLog) menuLog->SetText("");
     });
 }

@@ -2,7 +2,8 @@
 
 #include "ads/BMSService.h"
 #include "core/GameService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Time.h"
 #include "ui/UI_Settings.h"
 #include "world/MapManager.h"
 
@@ -16,7 +17,7 @@ void UI_GamePause::Init() {
 }
 
 void UI_GamePause::SetTimeScale(float scale) {
-    engine::Engine::Get().time.timeScale = scale;
+    engine::CurrentTime().timeScale = scale;
 }
 
 void UI_GamePause::OnOpen() {

@@ -1,14 +1,15 @@
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Scheduler.h"
 #include "ui/UI_GoldNotEnough.h"
 
-#include "engine/core/Engine.h"
 
 BW_REGISTER_COMPONENT(UI_GoldNotEnough);
 
 void UI_GoldNotEnough::OnOpen() {
     UIBase::OnOpen();
     delayCloseDisposable.Dispose();
-    delayCloseDisposable = engine::Engine::Get().scheduler.Delay(kShowSeconds, [this] { CloseSelf(); });
+    delayCloseDisposable = engine::CurrentScheduler().Delay(kShowSeconds, [this] { CloseSelf(); });
 }
 
 void UI_GoldNotEnough::OnDestroy() {

@@ -8,7 +8,7 @@
 #include "data/LanguageService.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ObjectTemplate.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiJson.h"
@@ -37,7 +37,7 @@ void UI_LevelMap::Init() {
 
 void UI_LevelMap::BuildCells() {
     items.clear();
-    auto t = engine::Engine::Get().assets.LoadTemplateNow(itemTemplate_);
+    auto t = engine::CurrentAssets().LoadTemplateNow(itemTemplate_);
     if (!t || !content) {
         engine::Log::Error("UI_LevelMap: the cell template '{}' or the list's Content is missing", itemTemplate_);
         return;

@@ -4,7 +4,8 @@
 #include "core/GameSounds.h"
 #include "core/GlobalEvent.h"
 #include "data/UserDataService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Scheduler.h"
 #include "engine/ui/LayoutGroup.h"
 #include "ui/UI_TurntableItem.h"
 
@@ -45,8 +46,7 @@ void UI_LevelTreasureMenu::OnClose() {
 }
 
 void UI_LevelTreasureMenu::CheckRuningEnvironment() {
-    engine::Engine::Get()
-        .scheduler
+    engine::CurrentScheduler()
         .Delay(kLayoutFreezeSeconds,
                [this] {
                    if (auto* layout =

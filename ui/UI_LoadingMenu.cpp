@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameLanuncher.h"
-#include "engine/core/Engine.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRef.h"
@@ -27,14 +30,14 @@ void UI_LoadingMenu::Init() {
     waitingText_ = engine::FindUiComponent<engine::Text>(gameObject(), waitingPath_);
     if (!sliderImage) engine::Log::Error("UI_LoadingMenu: no slider image '{}'", sliderPath_);
     if (waitingText_) waitingText_->SetText("");
-    startTime_ = engine::Engine::Get().time.unscaledTime;
+    startTime_ = engine::CurrentTime().unscaledTime;
     updateSliderDB.Dispose();
-    updateSliderDB = engine::Engine::Get().scheduler.EveryFrame([this] { OnUpdate(); });
+    updateSliderDB = engine::CurrentScheduler().EveryFrame([this] { OnUpdate(); });
 }
 
 std::string UI_LoadingMenu::DescribeWait(std::string* reason) {
     // A failed load names itself; otherwise name the first part of start-up still loading.
-    const auto& failures = engine::Engine::Get().assets.Failures();
+    const auto& failures = engine::CurrentAssets().Failures();
     if (!failures.empty()) {
         if (reason) *reason = failures.front().reason;
         return failures.front().key;
@@ -62,7 +65,7 @@ void UI_LoadingMenu::OnUpdate() {
         engine::GameObject::Destroy(gameObject());
         return;
     }
-    if (engine::Engine::Get().time.unscaledTime - startTime_ < slowLoadSeconds_) return;
+    if (engine::CurrentTime().unscaledTime - startTime_ < slowLoadSeconds_) return;
     std::string reason;
     std::string what = DescribeWait(&reason);
     if (what.empty() || what == shownWait_) return;

@@ -2,7 +2,8 @@
 
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Scheduler.h"
 #include "engine/ui/Text.h"
 #include "ui/SEncryption.h"
 #include "ui/UIManager.h"
@@ -25,7 +26,7 @@ void UI_Ownership::OnOpen() {
     }
     UIBase::OnOpen();
     if (ownershipText) ownershipText->SetText(*notice);
-    engine::Engine::Get().scheduler.Delay(kShowSeconds, [this] { CloseWindows(kClassName); }).AddTo(comp);
+    engine::CurrentScheduler().Delay(kShowSeconds, [this] { CloseWindows(kClassName); }).AddTo(comp);
 }
 
 void UI_Ownership::OnClose() {

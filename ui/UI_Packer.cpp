@@ -11,8 +11,10 @@
 #include "data/UserDataService.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/ObjectTemplate.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Screen.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -89,7 +91,7 @@ void UI_Packer::Init() {
             }
 
     // One formula line and one craft row per recipe of the table, made once per window instance.
-    auto& assets = engine::Engine::Get().assets;
+    auto& assets = engine::CurrentAssets();
     compositeViewItemTemplate = assets.LoadTemplateNow(viewTemplateKey_);
     compositeItemTemplate = assets.LoadTemplateNow(itemTemplateKey_);
     if (!compositeViewItemTemplate || !compositeItemTemplate)
@@ -144,7 +146,7 @@ void UI_Packer::OnOpen() {
     UIBase::OnOpen();
     // The grids lay their slots out during the first second only, so later refreshes cost no layout.
     SetLayoutsEnabled(true);
-    auto& scheduler = engine::Engine::Get().scheduler;
+    auto& scheduler = engine::CurrentScheduler();
     scheduler.Delay(1.0f, [this] { SetLayoutsEnabled(false); }).AddTo(comp);
     scheduler.EveryFrame([this] { OnUpdate(); }).AddTo(comp);
     if (userDataService)
@@ -269,7 +271,7 @@ void UI_Packer::EndDrag() {
 }
 
 void UI_Packer::OnUpdate() {
-    const engine::Input& input = engine::Engine::Get().input;
+    const engine::Input& input = engine::CurrentInput();
     auto* ui = engine::UiModule::Get();
     if (!ui || !userDataService) return;
     const bool touches = input.touchCount() > 0;

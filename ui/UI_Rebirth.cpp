@@ -3,7 +3,8 @@
 #include "ads/SDKManager.h"
 #include "core/GameService.h"
 #include "creatures/PlayerManager.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
+#include "engine/core/Scheduler.h"
 #include "engine/ui/Text.h"
 #include "ui/UI_SandBoxLose.h"
 
@@ -36,8 +37,7 @@ void UI_Rebirth::StartCancelCountdown() {
     cancelCountdown = kCountdownSeconds;
     ShowCountdown();
     // The request of a video does not stop it: a video that never pays is ended by the countdown.
-    engine::Engine::Get()
-        .scheduler
+    engine::CurrentScheduler()
         .Interval(1.0f,
                   [this] {
                       --cancelCountdown;

@@ -1,7 +1,7 @@
 #include "ui/VexaGesture.h"
 
 #include "core/GameLanuncher.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "ui/UIManager.h"
@@ -21,7 +21,7 @@ void VexaGesture::SetScreen(int w, int h) {
 }
 
 engine::Vec2 VexaGesture::GetInputPos() const {
-    const engine::Input& input = engine::Engine::Get().input;
+    const engine::Input& input = engine::CurrentInput();
     return input.touchCount() > 0 ? input.GetTouch(0).position : input.mousePosition();
 }
 
@@ -54,7 +54,7 @@ void VexaGesture::Reset() {
 }
 
 void VexaGesture::Update() {
-    const engine::Input& input = engine::Engine::Get().input;
+    const engine::Input& input = engine::CurrentInput();
     // A finger on the screen is the held pointer; a lifted one ends the hold.
     bool held = input.touchCount() > 0 && input.GetTouch(0).phase != engine::TouchPhase::Ended &&
                 input.GetTouch(0).phase != engine::TouchPhase::Canceled;

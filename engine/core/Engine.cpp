@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "engine/core/EngineAccess.h"
 #include "engine/core/FrameTimes.h"
 #include "engine/util/Log.h"
 
@@ -33,6 +34,11 @@ Engine& Engine::Get() {
     }
     return *current_;
 }
+
+Time& CurrentTime() { return Engine::Get().time; }
+Scheduler& CurrentScheduler() { return Engine::Get().scheduler; }
+Input& CurrentInput() { return Engine::Get().input; }
+Assets& CurrentAssets() { return Engine::Get().assets; }
 
 void Engine::Step(float realDeltaSeconds) {
     FrameTimes& frameTimes = FrameTimes::Get();

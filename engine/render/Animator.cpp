@@ -3,8 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
@@ -118,7 +119,7 @@ void Animator::ShowFrame(int frame) {
 }
 
 void Animator::Update() {
-    Advance(Engine::Get().time.deltaTime * speed);
+    Advance(CurrentTime().deltaTime * speed);
 }
 
 void Animator::Advance(float seconds) {

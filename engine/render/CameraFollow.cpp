@@ -4,8 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ObjectTemplate.h"
-#include "engine/core/Engine.h"
+#include "engine/core/EngineAccess.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/util/Json.h"
 
@@ -84,7 +85,7 @@ void CameraFollow::LateUpdate() {
     if (n == 0) return;
     Vec2 goal = Clamp(sum / static_cast<float>(n) + offset);
     Vec2 cur = gameObject()->position().xy();
-    float dt = Engine::Get().time.unscaledDeltaTime;
+    float dt = CurrentTime().unscaledDeltaTime;
     float k = smoothTime <= 0 ? 1.0f : 1.0f - std::exp(-dt * 3.0f / smoothTime);
     Place(Clamp(Vec2::Lerp(cur, goal, k)));
 }
