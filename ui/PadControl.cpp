@@ -8,6 +8,7 @@
 #include "core/PadBindings.h"
 #include "creatures/Player.h"
 #include "creatures/PlayerManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineModule.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/EngineModule.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Time.h"
@@ -15,17 +16,6 @@
 #include "engine/input/Input.h"
 
 namespace engine {
-
-// A subsystem that plugs into the loop (physics, interface). Hooks run in registration order.
-class EngineModule {
-public:
-    virtual ~EngineModule() = default;
-    virtual void PreUpdate() {}               // at the start of the frame, before timers and updates read input
-    virtual void FixedStep(float /*dt*/) {}   // after the components' FixedUpdate
-    virtual void FrameUpdate() {}             // after the components' Update
-    virtual void LateUpdate() {}              // after the components' LateUpdate
-    virtual void EndOfFrame() {}              // after destroyed objects were removed
-};
 
 struct EngineConfig {
     std::string assetRoot;  // empty: the default assets folder

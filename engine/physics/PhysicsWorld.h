@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineModule.h"
 #include "engine/core/Math.h"
 
 class b2World;
@@ -36,6 +36,7 @@ class b2Fixture;
 namespace engine {
 
 class Collider2D;
+class Component;
 class GameObject;
 class Rigidbody2D;
 struct Collision2D;

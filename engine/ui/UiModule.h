@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiFrame.h"
