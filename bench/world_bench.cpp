@@ -18,6 +18,7 @@
 #include "core/GameLanuncher.h"
 #include "core/GameService.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
 #include "engine/util/PlayerPrefs.h"
 #include "data/ItemService.h"

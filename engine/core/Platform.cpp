@@ -1,5 +1,6 @@
 #include "engine/core/Platform.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/util/Log.h"
 

@@ -1,5 +1,6 @@
 #include "engine/core/Scene.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
 
 #include <algorithm>
@@ -138,6 +139,8 @@ void Scene::FlushDestroyed() {
         Log::Warn("scene: destroy passes reached their cap of {}; {} objects and {} components go next frame",
                   kPasses, pendingDestroy_.size(), pendingDestroyComponents_.size());
 }
+
+GameObject* Scene::Find(const std::string& name) const { return root_->FindDeep(name); }
 
 void Scene::Clear() {
     auto kids = root_->children_;

@@ -2,11 +2,13 @@
 // The scene tree with its life-cycle bookkeeping: Awake/OnEnable on attach, Start before the first
 // update, per-frame ticks of the components that asked for them, and removal at the end of the frame.
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-
 namespace engine {
+
+class Component;
+class GameObject;
 
 class Scene {
 public:
@@ -18,7 +20,7 @@ public:
     static Scene* Current() { return current_; }
     GameObject* root() const { return root_.get(); }
     // Finds an object anywhere in the scene by name (first in depth-first order).
-    GameObject* Find(const std::string& name) const { return root_->FindDeep(name); }
+    GameObject* Find(const std::string& name) const;
 
     void RunPendingStarts();
     void RunFixedUpdate();

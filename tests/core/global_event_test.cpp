@@ -3,6 +3,7 @@
 
 #include "core/GlobalEvent.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 
 namespace {
 struct Bus : ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/util/Log.h"
 
 using namespace engine;

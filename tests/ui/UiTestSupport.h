@@ -9,6 +9,7 @@
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/ui/UiModule.h"

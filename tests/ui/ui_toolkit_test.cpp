@@ -2,6 +2,7 @@
 // the text field and the drawing order.
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CutoutMask.h"
