@@ -1,5 +1,6 @@
 #include "core/GameLanuncher.h"
 
+#include "core/GlobalEvent.h"
 #include "engine/assets/ObjectTemplate.h"
 
 #include <nlohmann/json.hpp>

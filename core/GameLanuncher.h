@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GlobalEvent.h"
 #include "core/Language.h"
 #include "core/ManagerBase.h"
 #include "core/ServiceBase.h"
@@ -26,6 +25,7 @@ class Camera;
 class CameraFollow;
 class GameObject;
 }  // namespace engine
+class GlobalEvent;
 class SDKManager;
 class UI_LoadingMenu;
 
