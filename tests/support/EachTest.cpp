@@ -1,5 +1,7 @@
-// Every test draws from a random source seeded from its own name, so a random world, a drawn reward
-// or a monster's wander comes out the same on every run, in any order and under any load.
+// Every test starts from the same process-wide state, whichever tests ran before it in the process.
+// It draws from a random source seeded from its own name, so a random world, a drawn reward or a
+// monster's wander comes out the same on every run, in any order and under any load; and the log
+// level a test (or a quiet game it booted) set is put back afterwards.
 //   BW_TEST_SEED=<number>  seeds every test with that number (to replay a failure)
 //   BW_TEST_SEED=random    a fresh seed per test, printed when the test fails (to hunt for worlds
 //                          or draws that break a test)
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/util/Log.h"
 #include "engine/util/Random.h"
 
 namespace {
@@ -26,7 +29,7 @@ std::uint32_t NameSeed(const std::string& name) {
     return h;
 }
 
-class SeedEachTest : public ::testing::EmptyTestEventListener {
+class EachTestAlike : public ::testing::EmptyTestEventListener {
   public:
     void OnTestStart(const ::testing::TestInfo& info) override {
         seed_ = NameSeed(std::string(info.test_suite_name()) + "." + info.name());
@@ -41,9 +44,11 @@ class SeedEachTest : public ::testing::EmptyTestEventListener {
             }
         }
         previous_ = engine::Random::SetSource(std::make_unique<engine::MersenneRandom>(seed_));
+        logLevel_ = engine::Log::GetLevel();
     }
     void OnTestEnd(const ::testing::TestInfo& info) override {
         engine::Random::SetSource(std::move(previous_));
+        engine::Log::SetLevel(logLevel_);
         if (info.result() && info.result()->Failed())
             std::printf("[  SEED    ] %s.%s drew from seed %u (BW_TEST_SEED=%u replays it)\n", info.test_suite_name(),
                         info.name(), seed_, seed_);
@@ -52,11 +57,12 @@ class SeedEachTest : public ::testing::EmptyTestEventListener {
   private:
     std::uint32_t seed_ = 0;
     std::unique_ptr<engine::RandomSource> previous_;
+    engine::LogLevel logLevel_ = engine::LogLevel::Info;
 };
 
 // Registered before main runs; the suite's listeners own it.
 const bool registered = [] {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new SeedEachTest);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new EachTestAlike);
     return true;
 }();
 
