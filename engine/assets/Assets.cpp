@@ -17,9 +17,10 @@ Assets* Assets::current_ = nullptr;
 namespace {
 // Every asset set alive, oldest first: when the current one goes, the newest of the others is
 // current, in whatever order they are destroyed.
+// Never destroyed: one held by a static (a fuzz harness's) goes at exit, after this list would.
 std::vector<Assets*>& LiveAssets() {
-    static std::vector<Assets*> live;
-    return live;
+    static auto* live = new std::vector<Assets*>;
+    return *live;
 }
 } // namespace
 

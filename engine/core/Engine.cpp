@@ -15,9 +15,10 @@ Engine* Engine::current_ = nullptr;
 namespace {
 // Every engine alive, oldest first: when the current one goes, the newest of the others is current,
 // in whatever order they are destroyed.
+// Never destroyed: one held by a static (a fuzz harness's) goes at exit, after this list would.
 std::vector<Engine*>& LiveEngines() {
-    static std::vector<Engine*> live;
-    return live;
+    static auto* live = new std::vector<Engine*>;
+    return *live;
 }
 } // namespace
 
