@@ -354,7 +354,9 @@ void MapManager::UpdateGroupPoint() {
             if (hit.collider->isTrigger()) continue;
             Vec3 p = hit.collider->gameObject()->position() + Vec3{0, 1, 0};
             organismPoints.push_back(p);
-            if (!(c - kEnemyExclusion < a && a < c + kEnemyExclusion)) enemyOrganismPoints.push_back(p);
+            // The ray may land on a creature standing off the column's centre: the distance that
+            // counts is the point's own.
+            if (!(c - kEnemyExclusion < p.x && p.x < c + kEnemyExclusion)) enemyOrganismPoints.push_back(p);
             break;
         }
     }

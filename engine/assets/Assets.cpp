@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/util/Json.h"
@@ -12,6 +13,16 @@ namespace engine {
 namespace fs = std::filesystem;
 
 Assets* Assets::current_ = nullptr;
+
+namespace {
+// Every asset set alive, oldest first: when the current one goes, the newest of the others is
+// current, in whatever order they are destroyed.
+// Never destroyed: one held by a static (a fuzz harness's) goes at exit, after this list would.
+std::vector<Assets*>& LiveAssets() {
+    static auto* live = new std::vector<Assets*>;
+    return *live;
+}
+} // namespace
 
 namespace {
 std::map<std::string, Assets::TemplateReader>& TemplateReaders() {
@@ -37,13 +48,15 @@ fs::path Assets::DefaultRoot() {
 }
 
 Assets::Assets(fs::path root) : root_(std::move(root)) {
-    previous_ = current_;
+    LiveAssets().push_back(this);
     current_ = this;
     Reindex();
 }
 
 Assets::~Assets() {
-    if (current_ == this) current_ = previous_;
+    auto& live = LiveAssets();
+    std::erase(live, this);
+    if (current_ == this) current_ = live.empty() ? nullptr : live.back();
 }
 
 void Assets::Reindex() {

@@ -84,7 +84,6 @@ private:
     void Fail(const std::string& key, const std::string& reason);
 
     static Assets* current_;
-    Assets* previous_ = nullptr;
     std::filesystem::path root_;
     std::map<AssetKind, std::map<std::string, std::filesystem::path>> index_;
     std::map<std::string, std::shared_ptr<const std::string>> texts_;

@@ -58,7 +58,6 @@ public:
 
 private:
     static Engine* current_;
-    Engine* previous_ = nullptr;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
     std::vector<std::unique_ptr<EngineModule>> modules_;

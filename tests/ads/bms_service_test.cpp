@@ -28,20 +28,18 @@ void ExpectDefaults(const BMSConfig& c) {
 }
 
 struct Fetch : GameFixture {
-    BMSService* Fetched(configserver::Options o) {
+    // An answer that comes is given all the time a loaded machine needs; one that must fail is cut
+    // off at 600 ms, well before the server's 3 s delay.
+    BMSService* Fetched(configserver::Options o, int totalTimeoutMs = 30000) {
         server = std::make_unique<configserver::ConfigServer>(std::move(o));
         EXPECT_TRUE(server->Started());
         GameSettings::Get().configHost = server->Host();
-        GameSettings::Get().configTotalTimeoutMs = 600;
-        GameSettings::Get().configConnectTimeoutMs = 300;
+        GameSettings::Get().configTotalTimeoutMs = totalTimeoutMs;
+        GameSettings::Get().configConnectTimeoutMs = totalTimeoutMs / 2;
         Boot();
         auto* bms = static_cast<BMSService*>(launcher().allServices()[0].get());
         // Start-up waits for the answer (or the time-out).
-        for (int i = 0; i < 600 && !launcher().allProgramLoadDone; ++i) {
-            Step();
-            if (!bms->asyncLoadDone) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_TRUE(launcher().allProgramLoadDone);
+        EXPECT_TRUE(StepUntilLoaded());
         return bms;
     }
     std::unique_ptr<configserver::ConfigServer> server;
@@ -80,7 +78,7 @@ TEST_F(Fetch, EveryFailureLeavesTheDefaultsAndStartUpGoesOn) {
         o.mode = mode;
         o.delayMs = 3000;  // past the 600 ms total time-out
         o.record = {{"adCoolTime", 7}};
-        BMSService* bms = Fetched(o);
+        BMSService* bms = Fetched(o, 600);
         ExpectDefaults(bms->bmsConfig);
         EXPECT_TRUE(log.ContainsFragment(engine::LogLevel::Error, "configuration fetch failed"));
         TearDown();
@@ -92,11 +90,7 @@ TEST_F(Fetch, NoServerListening) {
     engine::LogCapture log;
     GameSettings::Get().configHost = "http://127.0.0.1:" + std::to_string(engine::testing::LoopbackHttpServer::ClosedPort());
     Boot();
-    for (int i = 0; i < 600 && !launcher().allProgramLoadDone; ++i) {
-        Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_TRUE(launcher().allProgramLoadDone);
+    ASSERT_TRUE(StepUntilLoaded());
     ExpectDefaults(static_cast<BMSService*>(launcher().allServices()[0].get())->bmsConfig);
 }
 

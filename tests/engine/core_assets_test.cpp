@@ -87,3 +87,25 @@ TEST_F(AssetsTest, HeldLoadsNeverCompleteAndReleaseRereads) {
     e->assets.Release("Numbers");
     EXPECT_EQ((*e->assets.LoadDataNow("Numbers"))["a"], 4);
 }
+
+// Two engines alive at once (a test's own beside a booted game's): whichever goes first, the one
+// left is current, and none is once both are gone; a destroyed one is never handed out again.
+TEST_F(AssetsTest, TheCurrentEngineAndAssetsSurviveEitherOrderOfDestruction) {
+    e.reset();
+    for (bool olderFirst : {true, false}) {
+        SCOPED_TRACE(olderFirst ? "older destroyed first" : "newer destroyed first");
+        auto older = std::make_unique<Engine>(EngineConfig{root.string()});
+        auto newer = std::make_unique<Engine>(EngineConfig{root.string()});
+        EXPECT_EQ(&Engine::Get(), newer.get());
+        EXPECT_EQ(Assets::Current(), &newer->assets);
+        std::unique_ptr<Engine>& first = olderFirst ? older : newer;
+        std::unique_ptr<Engine>& left = olderFirst ? newer : older;
+        first.reset();
+        ASSERT_TRUE(Engine::Exists());
+        EXPECT_EQ(&Engine::Get(), left.get());
+        EXPECT_EQ(Assets::Current(), &left->assets);
+        left.reset();
+        EXPECT_FALSE(Engine::Exists());
+        EXPECT_EQ(Assets::Current(), nullptr);
+    }
+}

@@ -1,8 +1,10 @@
 #pragma once
 // A whole game booted headless from the real start scene, with its own data folder, stepped by hand.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,17 @@ protected:
         Boot(opts);
         for (int i = 0; i < 30 && !GameLanuncher::Ins()->allProgramLoadDone; ++i) Step();
         ASSERT_TRUE(GameLanuncher::Ins()->allProgramLoadDone) << "start-up did not complete";
+    }
+    // Steps until start-up has completed while it waits on something beside the main loop (a remote
+    // answer): bounded by the clock, not by a count of frames, which a loaded machine runs through
+    // before the answer comes.
+    bool StepUntilLoaded(std::chrono::seconds bound = std::chrono::seconds(60)) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (!GameLanuncher::Ins()->allProgramLoadDone && std::chrono::steady_clock::now() < until) {
+            Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return GameLanuncher::Ins()->allProgramLoadDone;
     }
     // Tests that start a game without building a world: a floor under the start point keeps the player
     // character from falling out of it (which ends the game).

@@ -2,7 +2,6 @@
 // real windows and read back from the snapshots they write.
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,11 +27,7 @@ class RewardScripts : public bwtest::GameFixture {
     void Play(const std::string& name) {
         Boot();
         // A remote configuration answers on its own time; start-up waits for it.
-        for (int i = 0; i < 600 && !launcher().allProgramLoadDone; ++i) {
-            Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_TRUE(launcher().allProgramLoadDone) << "start-up did not complete";
+        ASSERT_TRUE(StepUntilLoaded()) << "start-up did not complete";
         out = dataDir / "stages";
         bwtest::PlayScriptFile(engine(), std::string(BW_SOURCE_DIR) + "/tests/ui/fixtures/" + name + ".script", out);
     }

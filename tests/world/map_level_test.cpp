@@ -380,7 +380,8 @@ TEST_F(MapFixture, StartFlagsAndTheWorldDump) {
         auto dump = nlohmann::json::parse(in);
         EXPECT_EQ(dump["mode"], sandbox ? "sandbox" : "level");
         EXPECT_EQ(dump["mapRoot"], sandbox ? "SandBoxMap" : "Map_3");
-        EXPECT_GT(dump["blocks"].size(), sandbox ? 4000u : 100u);
+        // The lowest sandbox terrain still has 100 columns of 31 blocks (surface at -10, floor at -40).
+        EXPECT_GE(dump["blocks"].size(), sandbox ? 3100u : 101u);
         ASSERT_FALSE(dump["creatures"].empty());
         EXPECT_TRUE(dump["creatures"][0].contains("hp"));
         EXPECT_TRUE(dump["creatures"][0].contains("kind"));

@@ -170,6 +170,22 @@ TEST_F(SandboxWorld, NoMonsterSpawnPointWithinSevenOfThePlayer) {
         map->DeleteCurrentMap();
         Step();
     }
+    // A ray may land on something standing off its column's centre, as a creature does: the point
+    // it gives is what keeps the distance.
+    player->SetPosition({0, 5, 0});
+    map->LoadSandBoxMap(false);
+    Step();
+    player->SetPosition({0, 5, 0});
+    auto* offCentre = engine::GameObject::Create("OffCentre");
+    offCentre->SetPosition({-6.96f, 15, 0});
+    offCentre->AddComponent<engine::BoxCollider2D>()->SetSize({1, 1});
+    Step();
+    map->UpdateGroupPoint();
+    ASSERT_TRUE(std::any_of(map->organismPoints.begin(), map->organismPoints.end(),
+                            [](const engine::Vec3& p) { return std::abs(p.x + 6.96f) < 1e-3f; }))
+        << "the ray of column -7 lands on the object";
+    for (const engine::Vec3& p : map->enemyOrganismPoints)
+        EXPECT_GE(std::abs(p.x), 7) << p.x;
 }
 
 TEST_F(SandboxWorld, AWaveStaysWithinTheCap) {
