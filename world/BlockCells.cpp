@@ -21,10 +21,6 @@ void BlockCells::End() {
     tracking_ = false;
 }
 
-void BlockCells::Stop() {
-    End();
-}
-
 namespace {
 bool WholeCell(float v, int& cell) {
     if (!(std::fabs(v) < 1e6f) || v != std::floor(v)) return false;
@@ -43,12 +39,12 @@ bool BlockCells::Enter(BaseBlock* block, bool clear) {
     bool findable = c && c->isActiveAndEnabled() && obj->layer() >= 0 && obj->layer() < 32 &&
                     ((kLayers >> obj->layer()) & 1u);
     if (!WholeCell(p.x, x) || !WholeCell(p.y, y) || (findable && !c->OverlapPoint(p.xy()))) {
-        Stop();
+        End();
         return false;
     }
     int32_t* head = heads_.At(x, y);
     if (!head) {
-        Stop();
+        End();
         return false;
     }
     if (block->filedAt_ >= 0 && static_cast<size_t>(block->filedAt_) < filed_.size() &&

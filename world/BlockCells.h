@@ -38,7 +38,6 @@ class BlockCells {
         int x, y;
         int32_t next; // the next block filed in the same cell, -1 at the end
     };
-    void Stop();
     void Unlink(int32_t index);
 
     engine::CellGrid<int32_t> heads_; // first filed block of each cell, plus one (0: none)

@@ -2,11 +2,11 @@
 
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/util/Json.h"
 #include "engine/util/Log.h"
+#include "engine/util/NewestAlive.h"
 
 namespace engine {
 
@@ -14,15 +14,6 @@ namespace fs = std::filesystem;
 
 Assets* Assets::current_ = nullptr;
 
-namespace {
-// Every asset set alive, oldest first: when the current one goes, the newest of the others is
-// current, in whatever order they are destroyed.
-// Never destroyed: one held by a static (a fuzz harness's) goes at exit, after this list would.
-std::vector<Assets*>& LiveAssets() {
-    static auto* live = new std::vector<Assets*>;
-    return *live;
-}
-} // namespace
 
 namespace {
 std::map<std::string, Assets::TemplateReader>& TemplateReaders() {
@@ -48,15 +39,14 @@ fs::path Assets::DefaultRoot() {
 }
 
 Assets::Assets(fs::path root) : root_(std::move(root)) {
-    LiveAssets().push_back(this);
+    NewestAlive<Assets>::Add(this);
     current_ = this;
     Reindex();
 }
 
 Assets::~Assets() {
-    auto& live = LiveAssets();
-    std::erase(live, this);
-    if (current_ == this) current_ = live.empty() ? nullptr : live.back();
+    Assets* newest = NewestAlive<Assets>::Remove(this);
+    if (current_ == this) current_ = newest;
 }
 
 void Assets::Reindex() {

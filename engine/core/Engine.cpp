@@ -3,29 +3,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <vector>
 
 #include "engine/core/EngineAccess.h"
 #include "engine/core/FrameTimes.h"
 #include "engine/util/Log.h"
+#include "engine/util/NewestAlive.h"
 
 namespace engine {
 
 Engine* Engine::current_ = nullptr;
 
-namespace {
-// Every engine alive, oldest first: when the current one goes, the newest of the others is current,
-// in whatever order they are destroyed.
-// Never destroyed: one held by a static (a fuzz harness's) goes at exit, after this list would.
-std::vector<Engine*>& LiveEngines() {
-    static auto* live = new std::vector<Engine*>;
-    return *live;
-}
-} // namespace
 
 Engine::Engine(EngineConfig config)
     : assets(config.assetRoot.empty() ? Assets::DefaultRoot() : std::filesystem::path(config.assetRoot)) {
-    LiveEngines().push_back(this);
+    NewestAlive<Engine>::Add(this);
     current_ = this;
 }
 
@@ -35,9 +26,8 @@ Engine::~Engine() {
     scheduler.Clear();
     tweens.Clear();
     modules_.clear();
-    auto& live = LiveEngines();
-    std::erase(live, this);
-    if (current_ == this) current_ = live.empty() ? nullptr : live.back();
+    Engine* newest = NewestAlive<Engine>::Remove(this);
+    if (current_ == this) current_ = newest;
 }
 
 Engine& Engine::Get() {

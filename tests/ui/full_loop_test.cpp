@@ -9,7 +9,6 @@
 
 #include "engine/input/InputScript.h"
 #include "engine/util/PlayerPrefs.h"
-#include "engine/util/Random.h"
 #include "platform/HeadlessRunner.h"
 #include "support/ErrorLogCheck.h"
 #include "support/GameFixture.h"
@@ -40,8 +39,6 @@ class FullLoop : public bwtest::GameFixture {
 
 TEST_F(FullLoop, TwoLevelsTheMenuAndASandboxWorldSavedAndContinued) {
     bwtest::ErrorLogCheck errors;  // the whole run, start-up included
-    // One fixed sandbox world, so a monster's walk cannot change what the script meets.
-    engine::RandomScope seeded(std::make_unique<engine::MersenneRandom>(20261226u));
     BootAndLoad();
     out = dataDir / "stages";
     bwtest::PlayScriptFile(engine(), std::string(BW_SOURCE_DIR) + "/tests/ui/fixtures/full_loop.script", out);

@@ -266,7 +266,7 @@ TEST_F(SandboxWorld, FewerTreePointsThanTheMinimumLowerItForGood) {
 }
 
 TEST_F(SandboxWorld, ASavedWorldComesBackExactly) {
-    // One fixed world: a random one may lose its hurt monster or drop more pickups in the first second.
+    // One fixed world, whatever BW_TEST_SEED says: the block count below is a typical world's.
     engine::RandomScope seeded(std::make_unique<engine::MersenneRandom>(20261226u));
     map->LoadSandBoxMap(false);
     game->GameProcessing(true);
