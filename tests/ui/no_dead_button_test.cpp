@@ -1,44 +1,24 @@
 // Every window template, opened where the game opens it (the menu, a level, a sandbox world, or at the
 // end of one), with every button that is shown there pressed once. A press must never try to open a
 // window that has no class or no template: that is a dead button for the player.
-#include <filesystem>
-#include <functional>
-#include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "WindowWalk.h"
 #include "engine/ui/Button.h"
-#include "ui/UI_LevelMap.h"
 
 namespace {
 
-using bwtest::kNotWindows;
+using bwtest::WalkEntry;
 using bwtest::Where;
 using bwtest::WindowWalkFixture;
 
-
-
-struct Entry {
-    const char* window;
-    Where where;
-    // How the game brings the window up there; empty: opened by class.
-    std::function<void()> bringUp;
-    bool waitsForButtons = false;
-};
-
 struct NoDeadButton : WindowWalkFixture {
-    UIBase* BringUp(const Entry& e) {
+    UIBase* BringUp(const WalkEntry& e) {
         data->gold = 0;
-        GoTo(e.where);
-        if (e.bringUp)
-            e.bringUp();
-        else
-            ui->OpenWindows(e.window);
-        for (int i = 0; i < 20 && !IsOpen(e.window); ++i) Step();
-        if (e.waitsForButtons) StepSeconds(bms->bmsConfig.wxButtomMT / 1000.0f + 0.5f);
-        UIBase* w = ui->GetWindows(e.window);
-        return w && w->isOpening ? w : nullptr;
+        return WindowWalkFixture::BringUp(e);
     }
     static std::vector<engine::Button*> ShownButtons(UIBase* w) {
         std::vector<engine::Button*> out;
@@ -65,62 +45,13 @@ struct NoDeadButton : WindowWalkFixture {
 TEST_F(NoDeadButton, EveryShownButtonOfEveryWindowLeadsSomewhere) {
     BootGame();
     FloorUnderStartPoint();
-    auto finishLevel = [this](int level, bool win) { return FinishLevel(level, win); };
-    auto finishReplay = [this](bool win) { return FinishReplay(win); };
-    auto dieInSandbox = [this] { DieInSandbox(); };
-    const std::vector<Entry> entries = {
-        {"UI_Menu", Where::Menu, [] {}},
-        {"UI_SelectModeMenu", Where::Menu, {}},
-        {"UI_SandBoxTreasureMenu", Where::Menu, {}},
-        {"UI_Confirm", Where::Menu, {}},
-        {"UI_GoldNotEnough", Where::Menu, {}},
-        {"UI_DataError", Where::Menu, {}},
-        {"UI_HelpMenu", Where::Menu, {}},
-        {"UI_SkinMenu", Where::Menu, {}},
-        {"UI_Turntable", Where::Menu, {}},
-        {"UI_TurntableReward", Where::Menu, {}},
-        {"UI_DebugMenu", Where::Menu, {}},
-        {"UI_Ownership", Where::Menu, {}},
-        {"UI_LevelReStartMenu", Where::Menu, [this] {
-             data->level = 51;
-             menu->startButton->Click();
-         }},
-        {"UI_GameProcessing", Where::Level, [] {}},
-        {"UI_GameProcessing", Where::Sandbox, [] {}},
-        {"UI_Packer", Where::Level, {}},
-        {"UI_Packer", Where::Sandbox, {}},
-        {"UI_LevelTreasureMenu", Where::Level, {}},
-        {"UI_GiftMenu", Where::Sandbox, {}},
-        {"UI_GamePause", Where::Level, {}},
-        {"UI_GuideMenu", Where::Level, {}},
-        {"UI_GamePause", Where::Sandbox, {}},
-        {"UI_Finished", Where::Level, finishLevel(3, true), true},
-        {"UI_GameLose", Where::Level, finishLevel(3, false), true},
-        {"UI_LevelCompleteMenu", Where::Level, finishLevel(50, true), true},
-        {"UI_LevelMap", Where::Menu, {}},
-        {"UI_Settings", Where::Menu, {}},
-        {"UI_Settings", Where::Level, {}},
-        {"UI_ReplayResult", Where::Level, finishReplay(true), true},
-        {"UI_ReplayResult", Where::Level, finishReplay(false), true},
-        {"UI_Rebirth", Where::Sandbox, dieInSandbox},
-        {"UI_SandBoxLose", Where::Sandbox, [this, dieInSandbox] {
-             dieInSandbox();
-             Step(5);
-             ui->OpenWindows("UI_SandBoxLose");
-             ui->CloseWindows("UI_Rebirth");
-         }},
-    };
+    std::vector<WalkEntry> entries = EveryWindow();
+    entries.push_back({"UI_Settings", Where::Level, {}});
 
-    // Every window template is walked somewhere.
-    std::set<std::string> walked;
-    for (const Entry& e : entries) walked.insert(e.window);
-    for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(BW_SOURCE_DIR) / "assets/templates/ui")) {
-        std::string name = f.path().stem().string();
-        EXPECT_TRUE(kNotWindows.count(name) || walked.count(name)) << name << " is opened nowhere in this walk";
-    }
+    for (const std::string& name : NotWalked(entries)) ADD_FAILURE() << name << " is opened nowhere in this walk";
 
     int presses = 0;
-    for (const Entry& e : entries) {
+    for (const WalkEntry& e : entries) {
         SCOPED_TRACE(e.window);
         log.Clear();
         UIBase* w = BringUp(e);

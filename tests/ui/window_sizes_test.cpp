@@ -3,9 +3,6 @@
 // shows must lie inside the screen; the hotbar must be whole even in the narrow window. Closed windows
 // wait off the screen, also after the window changed size (they used to come back into a wider
 // window and hide the world behind them). The scenery of the sky passes behind the interface.
-#include <filesystem>
-#include <functional>
-#include <set>
 #include <sstream>
 
 #include <SDL.h>
@@ -21,13 +18,12 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "ui/UI_LevelMap.h"
 #include "ui/UI_Settings.h"
 #include "world/BackGroupManager.h"
 
 namespace {
 
-using bwtest::kNotWindows;
+using bwtest::WalkEntry;
 using bwtest::Where;
 
 struct Size {
@@ -196,90 +192,26 @@ struct WindowResize : SizesFixture {};
 TEST_P(WindowSizes, EveryShownControlOfEveryWindowIsInsideTheScreen) {
     const Size size = GetParam();
     BootAt(size.w, size.h, size.language);
-    auto finishLevel = [this](int level, bool win) { return FinishLevel(level, win); };
-    auto finishReplay = [this](bool win) { return FinishReplay(win); };
-    auto dieInSandbox = [this] { DieInSandbox(); };
-    struct Entry {
-        const char* window;
-        Where where;
-        std::function<void()> bringUp; // empty: opened by class
-        bool waitsForButtons = false;
+    // The settings window's other pages, each as its own entry.
+    auto page = [this](UI_Settings::Page which, const char* part) {
+        return [this, which, part] {
+            ui->OpenWindows("UI_Settings");
+            for (int i = 0; i < 10 && !IsOpen("UI_Settings"); ++i) Step();
+            auto* w = ui->GetWindows<UI_Settings>();
+            ASSERT_TRUE(w);
+            w->ShowPage(which);
+            ASSERT_TRUE(w->gameObject()->FindDeep(part)->activeSelf());
+        };
     };
-    const std::vector<Entry> entries = {
-        {"UI_Menu", Where::Menu, [] {}},
-        {"UI_SelectModeMenu", Where::Menu, {}},
-        {"UI_SandBoxTreasureMenu", Where::Menu, {}},
-        {"UI_Confirm", Where::Menu, {}},
-        {"UI_GoldNotEnough", Where::Menu, {}},
-        {"UI_DataError", Where::Menu, {}},
-        {"UI_HelpMenu", Where::Menu, {}},
-        {"UI_SkinMenu", Where::Menu, {}},
-        {"UI_Turntable", Where::Menu, {}},
-        {"UI_TurntableReward", Where::Menu, {}},
-        {"UI_DebugMenu", Where::Menu, {}},
-        {"UI_Settings", Where::Menu, {}},
-        {"UI_Settings", Where::Level, [this] {  // its keys page
-             ui->OpenWindows("UI_Settings");
-             for (int i = 0; i < 10 && !IsOpen("UI_Settings"); ++i) Step();
-             auto* w = ui->GetWindows<UI_Settings>();
-             ASSERT_TRUE(w);
-             w->ShowPage(UI_Settings::Page::Keys);
-             ASSERT_TRUE(w->gameObject()->FindDeep("keysPage")->activeSelf());
-         }},
-        {"UI_Settings", Where::Menu, [this] {  // its controller page
-             ui->OpenWindows("UI_Settings");
-             for (int i = 0; i < 10 && !IsOpen("UI_Settings"); ++i) Step();
-             auto* w = ui->GetWindows<UI_Settings>();
-             ASSERT_TRUE(w);
-             w->ShowPage(UI_Settings::Page::Pad);
-             ASSERT_TRUE(w->gameObject()->FindDeep("padPage")->activeSelf());
-         }},
-        {"UI_Ownership", Where::Menu, {}},
-        {"UI_LevelReStartMenu", Where::Menu, [this] {
-             data->level = 51;
-             menu->startButton->Click();
-         }},
-        {"UI_GameProcessing", Where::Level, [] {}},
-        {"UI_GameProcessing", Where::Sandbox, [] {}},
-        {"UI_Packer", Where::Level, {}},
-        {"UI_Packer", Where::Sandbox, {}},
-        {"UI_LevelTreasureMenu", Where::Level, {}},
-        {"UI_GiftMenu", Where::Sandbox, {}},
-        {"UI_GamePause", Where::Level, {}},
-        {"UI_GuideMenu", Where::Level, {}},
-        {"UI_GamePause", Where::Sandbox, {}},
-        {"UI_Finished", Where::Level, finishLevel(3, true), true},
-        {"UI_GameLose", Where::Level, finishLevel(3, false), true},
-        {"UI_LevelCompleteMenu", Where::Level, finishLevel(50, true), true},
-        {"UI_LevelMap", Where::Menu, {}},
-        {"UI_ReplayResult", Where::Level, finishReplay(true), true},
-        {"UI_ReplayResult", Where::Level, finishReplay(false), true},
-        {"UI_Rebirth", Where::Sandbox, dieInSandbox},
-        {"UI_SandBoxLose", Where::Sandbox, [this, dieInSandbox] {
-             dieInSandbox();
-             Step(5);
-             ui->OpenWindows("UI_SandBoxLose");
-             ui->CloseWindows("UI_Rebirth");
-         }},
-    };
-    std::set<std::string> walked;
-    for (const Entry& e : entries) walked.insert(e.window);
-    for (const auto& f :
-         std::filesystem::directory_iterator(std::filesystem::path(BW_SOURCE_DIR) / "assets/templates/ui")) {
-        std::string name = f.path().stem().string();
-        EXPECT_TRUE(kNotWindows.count(name) || walked.count(name)) << name << " is not checked at this size";
-    }
+    std::vector<WalkEntry> entries = EveryWindow();
+    entries.push_back({"UI_Settings", Where::Level, page(UI_Settings::Page::Keys, "keysPage")});
+    entries.push_back({"UI_Settings", Where::Menu, page(UI_Settings::Page::Pad, "padPage")});
+    for (const std::string& name : NotWalked(entries)) ADD_FAILURE() << name << " is not checked at this size";
 
     int controls = 0;
-    for (const Entry& e : entries) {
+    for (const WalkEntry& e : entries) {
         SCOPED_TRACE(e.window);
-        GoTo(e.where);
-        if (e.bringUp)
-            e.bringUp();
-        else
-            ui->OpenWindows(e.window);
-        for (int i = 0; i < 20 && !IsOpen(e.window); ++i) Step();
-        if (e.waitsForButtons) StepSeconds(bms->bmsConfig.wxButtomMT / 1000.0f + 0.5f);
+        BringUp(e);
         Step(40); // openings that slide or grow have settled
         UIBase* w = ui->GetWindows(e.window);
         ASSERT_TRUE(w && w->isOpening) << "did not open";
