@@ -114,20 +114,23 @@ namespace engine {
 
 RectTransform* RectTransform::Of(const GameObject& obj) {
     for (auto& c : obj.components())
-        if (&typeid(*c) == &typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+        if (const Component& comp = *c; typeid(comp) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
     return nullptr;
 }
 
 const UiParts& RectTransform::Parts() {
     const auto& comps = gameObject()->components();
     bool same = comps.size() == partsKey_.size();
-    for (size_t i = 0; same && i < comps.size(); ++i)
-        same = partsKey_[i].first == comps[i].get() && partsKey_[i].second == &typeid(*comps[i]);
+    for (size_t i = 0; same && i < comps.size(); ++i) {
+        const Component& comp = *comps[i];
+        same = partsKey_[i].first == &comp && partsKey_[i].second == &typeid(comp);
+    }
     if (same) return parts_;
     partsKey_.clear();
     parts_ = {};
     for (auto& c : comps) {
-        partsKey_.emplace_back(c.get(), &typeid(*c));
+        const Component& comp = *c;
+        partsKey_.emplace_back(&comp, &typeid(comp));
         if (auto* g = dynamic_cast<Graphic*>(c.get())) parts_.graphics.push_back(g);
         else if (auto* l = dynamic_cast<LayoutGroup*>(c.get())) parts_.layout = parts_.layout ? parts_.layout : l;
         else if (auto* m = dynamic_cast<RectMask*>(c.get())) parts_.mask = m;
