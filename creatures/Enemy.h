@@ -10,6 +10,10 @@ class Player;
 class Enemy : public OrganismBase {
   public:
     BW_COMPONENT(Enemy)
+    BW_CLONEABLE(Enemy)
+    Enemy() = default;
+    // The settings only: the player is looked up again at Init.
+    Enemy(const Enemy& other) : OrganismBase(other) {}
     PlayerManager* playerManager = nullptr;
     engine::Ref<Player> player;
     // Seconds between a killing hit and the drop and removal.

@@ -14,6 +14,11 @@
 
 BW_REGISTER_COMPONENT(Enemy_Burst);
 
+Enemy_Burst::Enemy_Burst(const Enemy_Burst& other)
+    : Enemy(other), delayTime(other.delayTime), burstRadius(other.burstRadius), TNTLayer(other.TNTLayer),
+      burstLayer(other.burstLayer), burstEffect(other.burstEffect), holdRedDuraction(other.holdRedDuraction),
+      colorChangeSpritePath_(other.colorChangeSpritePath_) {}
+
 void Enemy_Burst::Deserialize(const nlohmann::json& fields) {
     Enemy::Deserialize(fields);
     const std::string owner = TypeName();

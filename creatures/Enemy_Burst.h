@@ -14,6 +14,11 @@
 class Enemy_Burst : public Enemy {
   public:
     BW_COMPONENT(Enemy_Burst)
+    BW_CLONEABLE(Enemy_Burst)
+    Enemy_Burst() = default;
+    // The blast settings and the path of the flashing sprite; the sprite itself is found again at
+    // Init (the prototype's would be a part of the prototype), and no fuse burns.
+    Enemy_Burst(const Enemy_Burst& other);
     engine::Ref<engine::SpriteRenderer> colorChangeSprite;
     float delayTime = 1;
     float burstRadius = 1;
@@ -42,6 +47,7 @@ class Enemy_Burst : public Enemy {
     void Ignite();
     void TNTBurst();
     void OnDestroy() override;
+    const std::string& colorChangeSpritePath() const { return colorChangeSpritePath_; }
 
   private:
     void StopFuse();

@@ -5,6 +5,7 @@
 class NeutralOrganism : public OrganismBase {
   public:
     BW_COMPONENT(NeutralOrganism)
+    BW_CLONEABLE(NeutralOrganism)
     static constexpr float kDeadDelay = 1;
 
     void Init() override;

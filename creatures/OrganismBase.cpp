@@ -44,6 +44,15 @@ constexpr const char* kHPBarPath = "HPBar";
 constexpr const char* kHPFillPath = "HPBar/Fill";
 } // namespace
 
+OrganismBase::OrganismBase(const OrganismBase& other)
+    : PoolObject(other), WorldCreature(other), organismID(other.organismID), maxHP(other.maxHP),
+      attackLayer(other.attackLayer), blockLayer(other.blockLayer), dropItems(other.dropItems),
+      maxWalkSpped(other.maxWalkSpped), randomWalkRange(other.randomWalkRange),
+      randomIdleMaxDurction(other.randomIdleMaxDurction), maxRunSpeed(other.maxRunSpeed),
+      maxAcceleration(other.maxAcceleration), jumpHeight(other.jumpHeight), attackPower(other.attackPower),
+      attackCD(other.attackCD), attackRadius(other.attackRadius), repelPower(other.repelPower),
+      vigilanceRadius(other.vigilanceRadius), maxFollowRadius(other.maxFollowRadius) {}
+
 void OrganismBase::Deserialize(const nlohmann::json& fields) {
     PoolObject::Deserialize(fields);
     const std::string owner = TypeName();

@@ -38,6 +38,13 @@ struct OrganismDropData {
 class OrganismBase : public PoolObject, public WorldCreature {
   public:
     BW_COMPONENT(OrganismBase)
+    // The pooled creature kinds are copied from prototypes that are never initialised.
+    BW_CLONEABLE(OrganismBase)
+    OrganismBase() = default;
+    // Copies the settings a template gives; everything Init finds or resets (the parts of the
+    // creature's own tree, the services, hit points, movement, timers and subscriptions) starts as
+    // in a freshly made creature.
+    OrganismBase(const OrganismBase& other);
 
     int32_t organismID = 0;
     engine::GameObject* root = nullptr;

@@ -24,6 +24,13 @@ std::string Lower(std::string s) {
 }
 } // namespace
 
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
+    : Component(other), bodyType_(other.bodyType_), mass_(other.mass_), useAutoMass_(other.useAutoMass_),
+      gravityScale_(other.gravityScale_), linearDrag_(other.linearDrag_), angularDrag_(other.angularDrag_),
+      freezeRotation_(other.freezeRotation_), simulated_(other.simulated_),
+      collisionDetection_(other.collisionDetection_), sleepingAllowed_(other.sleepingAllowed_),
+      velocity_(other.velocity_) {}
+
 Rigidbody2D::~Rigidbody2D() {
     if (world_) world_->RemoveBody(this);
 }

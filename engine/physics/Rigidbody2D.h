@@ -37,6 +37,11 @@ enum class ForceMode2D { Force, Impulse };
 class Rigidbody2D final : public Component {
   public:
     BW_COMPONENT(Rigidbody2D)
+    BW_CLONEABLE(Rigidbody2D)
+    Rigidbody2D() = default;
+    // Copies the settings (and the velocity a template gives); the copy has no Box2D body, is
+    // registered with no world and has nothing pending.
+    Rigidbody2D(const Rigidbody2D& other);
     ~Rigidbody2D() override;
 
     RigidbodyType2D bodyType() const { return bodyType_; }

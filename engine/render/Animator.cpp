@@ -14,6 +14,10 @@ namespace engine {
 
 BW_REGISTER_COMPONENT(Animator);
 
+Animator::Animator(const Animator& other)
+    : Component(other), speed(other.speed), defaultState(other.defaultState), parameter(other.parameter),
+      states_(other.states_), intStates_(other.intStates_) {}
+
 void Animator::Deserialize(const nlohmann::json& j) {
     Component::Deserialize(j);
     ReadField(j, "default", defaultState);

@@ -37,7 +37,11 @@ struct AnimatorState {
 class Animator : public Component {
   public:
     BW_COMPONENT(Animator)
+    BW_CLONEABLE(Animator)
     Animator() { SetTicks(kUpdate); }
+    // Copies the settings and the states; the copy plays nothing yet, holds no parameter values and
+    // has no onStateEnd (its owner sets one when it takes the animator over).
+    Animator(const Animator& other);
 
     void Deserialize(const nlohmann::json& j) override;
     void Start() override;
@@ -57,6 +61,8 @@ class Animator : public Component {
     // Seconds into the current state (times speed).
     float stateTime() const { return time_; }
 
+    const std::map<std::string, AnimatorState>& states() const { return states_; }
+    const std::map<int, std::string>& intStates() const { return intStates_; }
     void AddState(const std::string& name, AnimatorState state) { states_[name] = std::move(state); }
     void MapInteger(int value, const std::string& state) { intStates_[value] = state; }
     // Advances the current state by `seconds` of animation time (Update does this with the frame time).

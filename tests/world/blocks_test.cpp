@@ -12,6 +12,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/util/Log.h"
 #include "tests/world/blocks_fixture.h"
+#include "tests/world/same_tree.h"
 #include "world/BlockObject.h"
 #include "world/Block_Random.h"
 #include "world/Block_TNT.h"
@@ -23,73 +24,10 @@ using engine::GameObject;
 using engine::Ref;
 using engine::Vec2;
 using engine::Vec3;
+using worldtest::ExpectSameTree;
 using worldtest::WorldFixture;
 
 class BlocksTest : public WorldFixture {};
-
-// Two trees alike in every field a block's objects and components carry.
-void ExpectSameTree(const GameObject& a, const GameObject& b, const std::string& path) {
-    SCOPED_TRACE(path);
-    EXPECT_EQ(a.name(), b.name());
-    EXPECT_EQ(a.layer(), b.layer());
-    EXPECT_EQ(a.activeSelf(), b.activeSelf());
-    EXPECT_EQ(a.localPosition(), b.localPosition());
-    EXPECT_EQ(a.localRotation(), b.localRotation());
-    EXPECT_EQ(a.localScale(), b.localScale());
-    EXPECT_EQ(a.IsDestroying(), b.IsDestroying());
-    ASSERT_EQ(a.components().size(), b.components().size());
-    for (size_t i = 0; i < a.components().size(); ++i) {
-        const engine::Component& ca = *a.components()[i];
-        const engine::Component& cb = *b.components()[i];
-        SCOPED_TRACE(ca.TypeName());
-        ASSERT_EQ(ca.TypeName(), cb.TypeName());
-        EXPECT_EQ(typeid(ca), typeid(cb));
-        EXPECT_EQ(ca.enabled(), cb.enabled());
-        EXPECT_EQ(ca.isActiveAndEnabled(), cb.isActiveAndEnabled());
-        EXPECT_EQ(ca.ticks(), cb.ticks());
-        if (auto* x = dynamic_cast<const engine::Collider2D*>(&ca)) {
-            auto* y = dynamic_cast<const engine::Collider2D*>(&cb);
-            EXPECT_EQ(x->isTrigger(), y->isTrigger());
-            EXPECT_EQ(x->offset(), y->offset());
-            EXPECT_EQ(x->friction(), y->friction());
-            EXPECT_EQ(x->bounciness(), y->bounciness());
-            EXPECT_EQ(x->density(), y->density());
-            EXPECT_EQ(x->isSimulated(), y->isSimulated());
-        }
-        if (auto* x = dynamic_cast<const engine::BoxCollider2D*>(&ca)) {
-            EXPECT_EQ(x->size(), dynamic_cast<const engine::BoxCollider2D*>(&cb)->size());
-        }
-        if (auto* x = dynamic_cast<const engine::SpriteRenderer*>(&ca)) {
-            auto* y = dynamic_cast<const engine::SpriteRenderer*>(&cb);
-            EXPECT_EQ(x->sprite(), y->sprite());
-            EXPECT_EQ(x->color(), y->color());
-            EXPECT_EQ(x->sortingLayer(), y->sortingLayer());
-            EXPECT_EQ(x->sortingOrder, y->sortingOrder);
-            EXPECT_EQ(x->size(), y->size());
-            EXPECT_EQ(x->flipX, y->flipX);
-            EXPECT_EQ(x->flipY, y->flipY);
-            EXPECT_EQ(x->drawMode, y->drawMode);
-            EXPECT_NE(x->serial(), y->serial()) << "a copy is a renderer of its own";
-        }
-        if (auto* x = dynamic_cast<const BaseBlock*>(&ca)) {
-            auto* y = dynamic_cast<const BaseBlock*>(&cb);
-            EXPECT_EQ(x->poolType, y->poolType);
-            EXPECT_EQ(x->createCount, y->createCount);
-            EXPECT_EQ(x->maxCount, y->maxCount);
-            EXPECT_EQ(x->checkOverlapping, y->checkOverlapping);
-            EXPECT_EQ(x->active, y->active);
-            EXPECT_EQ(x->itemID, y->itemID);
-            EXPECT_EQ(x->itemConfig.ID, y->itemConfig.ID);
-            EXPECT_EQ(x->blockCollider == nullptr, y->blockCollider == nullptr);
-            EXPECT_EQ(x->spriteRenderer == nullptr, y->spriteRenderer == nullptr);
-            EXPECT_EQ(x->itemService, y->itemService);
-            EXPECT_EQ(x->mapManager, y->mapManager);
-        }
-    }
-    ASSERT_EQ(a.childCount(), b.childCount());
-    for (size_t i = 0; i < a.childCount(); ++i)
-        ExpectSameTree(*a.GetChild(i), *b.GetChild(i), path + "/" + a.GetChild(i)->name());
-}
 
 TEST_F(BlocksTest, BlocksTakeTheKindLayerSpriteAndColliderOfTheirItem) {
     struct Case {
