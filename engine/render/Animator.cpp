@@ -16,10 +16,21 @@ BW_REGISTER_COMPONENT(Animator);
 
 Animator::Animator(const Animator& other)
     : Component(other), speed(other.speed), defaultState(other.defaultState), parameter(other.parameter),
-      states_(other.states_), intStates_(other.intStates_) {}
+      table_(other.table_) {}
+
+Animator::Table& Animator::OwnTable() {
+    if (table_.use_count() > 1) table_ = std::make_shared<Table>(*table_);
+    return *table_;
+}
+
+const AnimatorState* Animator::Current() const {
+    auto it = table_->states.find(current_);
+    return it == table_->states.end() ? nullptr : &it->second;
+}
 
 void Animator::Deserialize(const nlohmann::json& j) {
     Component::Deserialize(j);
+    Table& table = OwnTable();
     ReadField(j, "default", defaultState);
     ReadField(j, "speed", speed);
     ReadField(j, "parameter", parameter);
@@ -43,7 +54,7 @@ void Animator::Deserialize(const nlohmann::json& j) {
                 ReadField(sj, "loop", s.loop);
                 ReadField(sj, "duration", s.duration);
                 ReadField(sj, "next", s.next);
-                states_[name] = std::move(s);
+                table.states[name] = std::move(s);
             }
         }
     }
@@ -59,15 +70,15 @@ void Animator::Deserialize(const nlohmann::json& j) {
                 continue;
             }
             if (v.is_string())
-                intStates_[value] = v.get<std::string>();
+                table.intStates[value] = v.get<std::string>();
             else
                 Log::Error("Animator: intStates '{}' must name a state", key);
         }
     }
-    for (auto& [v, name] : intStates_)
-        if (!states_.count(name)) Log::Error("Animator: intStates {} names unknown state '{}'", v, name);
-    for (auto& [name, s] : states_)
-        if (!s.next.empty() && !states_.count(s.next))
+    for (auto& [v, name] : table.intStates)
+        if (!table.states.count(name)) Log::Error("Animator: intStates {} names unknown state '{}'", v, name);
+    for (auto& [name, s] : table.states)
+        if (!s.next.empty() && !table.states.count(s.next))
             Log::Error("Animator: state '{}' goes on to unknown state '{}'", name, s.next);
 }
 
@@ -81,8 +92,8 @@ float Animator::Length(const AnimatorState& s) const {
 }
 
 bool Animator::Play(const std::string& state, bool restart) {
-    auto it = states_.find(state);
-    if (it == states_.end()) {
+    auto it = table_->states.find(state);
+    if (it == table_->states.end()) {
         if (!warned_[state]) {
             warned_[state] = true;
             Log::Error("Animator on '{}': no state '{}'",
@@ -104,7 +115,8 @@ void Animator::SetInteger(const std::string& name, int value) {
     bool changed = it == ints_.end() || it->second != value;
     ints_[name] = value;
     if (!changed || name != parameter) return;
-    if (auto m = intStates_.find(value); m != intStates_.end()) Play(m->second);
+    const auto& intStates = table_->intStates;
+    if (auto m = intStates.find(value); m != intStates.end()) Play(m->second);
 }
 
 int Animator::GetInteger(const std::string& name) const {
@@ -115,8 +127,9 @@ int Animator::GetInteger(const std::string& name) const {
 void Animator::ShowFrame(int frame) {
     if (frame == frame_) return;
     frame_ = frame;
-    const AnimatorState& s = states_[current_];
-    if (s.frames.empty() || !gameObject()) return;
+    const AnimatorState* state = Current();
+    if (!state || state->frames.empty() || !gameObject()) return;
+    const AnimatorState& s = *state;
     if (auto* sr = gameObject()->GetComponent<SpriteRenderer>())
         sr->SetSprite(
             s.frames[static_cast<size_t>(std::clamp(frame, 0, static_cast<int>(s.frames.size()) - 1))]);
@@ -127,8 +140,9 @@ void Animator::Update() {
 }
 
 void Animator::Advance(float seconds) {
-    if (!playing_ || current_.empty()) return;
-    const AnimatorState& s = states_[current_];
+    const AnimatorState* state = playing_ ? Current() : nullptr;
+    if (!state) return;
+    const AnimatorState& s = *state;
     time_ += std::max(0.0f, seconds);
     int n = static_cast<int>(s.frames.size());
     float length = Length(s);

@@ -16,6 +16,7 @@
 // otherwise it holds its last frame.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,8 +40,9 @@ class Animator : public Component {
     BW_COMPONENT(Animator)
     BW_CLONEABLE(Animator)
     Animator() { SetTicks(kUpdate); }
-    // Copies the settings and the states; the copy plays nothing yet, holds no parameter values and
-    // has no onStateEnd (its owner sets one when it takes the animator over).
+    // Copies the settings and shares the states (until either side changes them); the copy plays
+    // nothing yet, holds no parameter values and has no onStateEnd (its owner sets one when it takes
+    // the animator over).
     Animator(const Animator& other);
 
     void Deserialize(const nlohmann::json& j) override;
@@ -56,15 +58,15 @@ class Animator : public Component {
     // True while the current state runs; false before any state and once a one-shot state has ended.
     bool IsPlaying() const { return playing_; }
     bool IsPlaying(const std::string& state) const { return playing_ && current_ == state; }
-    bool HasState(const std::string& state) const { return states_.count(state) > 0; }
+    bool HasState(const std::string& state) const { return table_->states.count(state) > 0; }
     int currentFrame() const { return frame_; }
     // Seconds into the current state (times speed).
     float stateTime() const { return time_; }
 
-    const std::map<std::string, AnimatorState>& states() const { return states_; }
-    const std::map<int, std::string>& intStates() const { return intStates_; }
-    void AddState(const std::string& name, AnimatorState state) { states_[name] = std::move(state); }
-    void MapInteger(int value, const std::string& state) { intStates_[value] = state; }
+    const std::map<std::string, AnimatorState>& states() const { return table_->states; }
+    const std::map<int, std::string>& intStates() const { return table_->intStates; }
+    void AddState(const std::string& name, AnimatorState state) { OwnTable().states[name] = std::move(state); }
+    void MapInteger(int value, const std::string& state) { OwnTable().intStates[value] = state; }
     // Advances the current state by `seconds` of animation time (Update does this with the frame time).
     void Advance(float seconds);
 
@@ -77,8 +79,17 @@ class Animator : public Component {
     void ShowFrame(int frame);
     float Length(const AnimatorState& s) const;
 
-    std::map<std::string, AnimatorState> states_;
-    std::map<int, std::string> intStates_;
+    // The states and the parameter's mapping, as the template gives them. Copies of a prototype
+    // share them (a creature's animator has dozens of frame names); a change is made on a table of
+    // the animator's own.
+    struct Table {
+        std::map<std::string, AnimatorState> states;
+        std::map<int, std::string> intStates;
+    };
+    Table& OwnTable();
+    const AnimatorState* Current() const;
+
+    std::shared_ptr<Table> table_ = std::make_shared<Table>();
     std::map<std::string, int> ints_;
     std::string current_;
     float time_ = 0;

@@ -314,5 +314,33 @@ TEST_F(WorldPassTest, AnimatorFollowsTheIntegerParameterAndEndsOneShots) {
     EXPECT_EQ(anim->currentFrame(), 1);
 }
 
+// Copies of an animator share its states until one of them changes them: a change stays with the
+// animator that made it.
+TEST(AnimatorCopy, ACopyPlaysTheSameStatesAndKeepsItsChangesToItself) {
+    engine::Animator original;
+    original.AddState("idle", {{"a_idle_0", "a_idle_1"}, 4, true, 0, ""});
+    original.AddState("hit", {{"a_hit_0"}, 10, false, 0, "idle"});
+    original.MapInteger(0, "idle");
+    auto copy = std::dynamic_pointer_cast<engine::Animator>(original.Clone());
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->HasState("idle"));
+    EXPECT_TRUE(copy->HasState("hit"));
+    EXPECT_EQ(copy->intStates(), original.intStates());
+    EXPECT_TRUE(copy->Play("hit"));
+    EXPECT_FALSE(copy->IsPlaying("idle"));
+
+    copy->AddState("move", {{"a_move_0"}, 8, true, 0, ""});
+    copy->MapInteger(1, "move");
+    EXPECT_TRUE(copy->HasState("move"));
+    EXPECT_FALSE(original.HasState("move"));
+    EXPECT_EQ(original.intStates().size(), 1u);
+    // The original's own change leaves the copy as it was, and a second copy sees the change.
+    original.AddState("idle", {{"b_idle_0"}, 2, true, 0, ""});
+    EXPECT_EQ(copy->states().at("idle").frames, (std::vector<std::string>{"a_idle_0", "a_idle_1"}));
+    auto second = std::dynamic_pointer_cast<engine::Animator>(original.Clone());
+    EXPECT_EQ(second->states().at("idle").frames, std::vector<std::string>{"b_idle_0"});
+    EXPECT_FALSE(second->HasState("move"));
+}
+
 } // namespace
 } // namespace render_test
