@@ -1,6 +1,9 @@
 #include "world/BaseBlock.h"
 
 #include <cmath>
+#include <memory>
+#include <typeinfo>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -25,12 +28,99 @@ void BaseBlock::Deserialize(const nlohmann::json& fields) {
     ReadTemplateField(fields, "itemID", itemID, TypeName());
 }
 
+namespace {
+const std::string kSpriteChild = "Sprite";
+}
+
+// The first child named "Sprite", its first SpriteRenderer and the block's first Collider2D, by
+// place, with the types of the components up to each: a tree whose components up to there are of the
+// same types has no earlier match and the same castable one there.
+struct BaseBlock::Layout {
+    static constexpr size_t kMost = 4;
+    size_t spriteChild = 0, spriteComp = 0, collider = 0;
+    const std::type_info* spriteTypes[kMost] = {};
+    const std::type_info* rootTypes[kMost] = {};
+    bool operator==(const Layout&) const = default;
+};
+
+namespace {
+// Index of the first component castable to T (destroying or not), or none.
+template <class T>
+bool FirstCastable(const std::vector<std::shared_ptr<engine::Component>>& list, size_t& at) {
+    for (size_t i = 0; i < list.size(); ++i)
+        if (dynamic_cast<T*>(list[i].get())) {
+            at = i;
+            return !list[i]->IsDestroying();
+        }
+    return false;
+}
+
+bool SameTypes(const std::vector<std::shared_ptr<engine::Component>>& list, const std::type_info* const* types,
+               size_t through) {
+    if (list.size() <= through) return false;
+    for (size_t i = 0; i <= through; ++i)
+        if (typeid(*list[i]) != *types[i]) return false;
+    return true;
+}
+} // namespace
+
+const BaseBlock::Layout* BaseBlock::LayoutOf(const engine::GameObject& tree) {
+    Layout l;
+    const auto& kids = tree.children();
+    l.spriteChild = kids.size();
+    for (size_t i = 0; i < kids.size() && l.spriteChild == kids.size(); ++i)
+        if (!kids[i]->IsDestroying() && kids[i]->name() == kSpriteChild) l.spriteChild = i;
+    if (l.spriteChild == kids.size()) return nullptr;
+    const auto& spriteComps = kids[l.spriteChild]->components();
+    const auto& rootComps = tree.components();
+    if (!FirstCastable<engine::SpriteRenderer>(spriteComps, l.spriteComp) ||
+        !FirstCastable<engine::Collider2D>(rootComps, l.collider) || l.spriteComp >= Layout::kMost ||
+        l.collider >= Layout::kMost)
+        return nullptr;
+    for (size_t i = 0; i <= l.spriteComp; ++i)
+        l.spriteTypes[i] = &typeid(*spriteComps[i]);
+    for (size_t i = 0; i <= l.collider; ++i)
+        l.rootTypes[i] = &typeid(*rootComps[i]);
+    static std::vector<std::unique_ptr<Layout>> known;
+    for (const auto& k : known)
+        if (*k == l) return k.get();
+    known.push_back(std::make_unique<Layout>(l));
+    return known.back().get();
+}
+
+std::shared_ptr<engine::Component> BaseBlock::Clone() const {
+    if (typeid(*this) != typeid(BaseBlock)) return nullptr;
+    if (!layout_ && gameObject()) layout_ = LayoutOf(*gameObject());
+    return std::make_shared<BaseBlock>(*this);
+}
+
+bool BaseBlock::ResolveFromLayout() {
+    const Layout& l = *layout_;
+    engine::GameObject* obj = gameObject();
+    const auto& kids = obj->children();
+    if (kids.size() <= l.spriteChild) return false;
+    for (size_t i = 0; i <= l.spriteChild; ++i) {
+        bool named = !kids[i]->IsDestroying() && kids[i]->name() == kSpriteChild;
+        if (named != (i == l.spriteChild)) return false;
+    }
+    const auto& spriteComps = kids[l.spriteChild]->components();
+    const auto& rootComps = obj->components();
+    if (!SameTypes(spriteComps, l.spriteTypes, l.spriteComp) || spriteComps[l.spriteComp]->IsDestroying() ||
+        !SameTypes(rootComps, l.rootTypes, l.collider) || rootComps[l.collider]->IsDestroying())
+        return false;
+    spriteRenderer = static_cast<engine::SpriteRenderer*>(spriteComps[l.spriteComp].get());
+    blockCollider = static_cast<engine::Collider2D*>(rootComps[l.collider].get());
+    return true;
+}
+
 void BaseBlock::ResolveReferences() {
     if (referencesResolved_) return;
     referencesResolved_ = true;
-    if (auto* sprite = gameObject()->Find("Sprite"))
-        spriteRenderer = sprite->GetComponent<engine::SpriteRenderer>();
-    blockCollider = gameObject()->GetComponent<engine::Collider2D>();
+    if (!layout_ || !ResolveFromLayout()) {
+        if (auto* sprite = gameObject()->Find(kSpriteChild))
+            spriteRenderer = sprite->GetComponent<engine::SpriteRenderer>();
+        blockCollider = gameObject()->GetComponent<engine::Collider2D>();
+    }
     // A world builder hands them over (UseServices); looked up once per block otherwise.
     if (itemService && poolManager && mapManager) return;
     if (auto* launcher = GameLanuncher::Ins()) {

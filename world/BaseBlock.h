@@ -20,7 +20,7 @@ class BaseBlock : public PoolObject {
   public:
     BW_COMPONENT(BaseBlock)
     // Blocks of the plain kind are copied from a prototype that is never configured (world building).
-    BW_CLONEABLE(BaseBlock)
+    std::shared_ptr<engine::Component> Clone() const override;
 
     // Template setting: the first configuration clears other blocks from the cell.
     bool checkOverlapping = false;
@@ -45,13 +45,22 @@ class BaseBlock : public PoolObject {
 
     void Deserialize(const nlohmann::json& fields) override;
 
+    // Finds the sprite's renderer (on the child "Sprite") and the collider, once per block; a copy
+    // takes them from where its prototype has them when its own tree still has that shape.
+    void ResolveReferences();
+
   protected:
     // The plain breaking: drops (or becomes a pickup) and goes back to the pool.
     bool BaseBlockOnDestroy(bool dropItem);
-    void ResolveReferences();
     bool referencesResolved_ = false;
 
   private:
     friend class BlockCells;
+    struct Layout;
+    static const Layout* LayoutOf(const engine::GameObject& tree);
+    bool ResolveFromLayout();
     int32_t filedAt_ = -1; // where the world being built files it
+    // Where a prototype has them; worked out when it is first copied, shared by every copy (kept for
+    // the life of the program, one per shape of block).
+    mutable const Layout* layout_ = nullptr;
 };

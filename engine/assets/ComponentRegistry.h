@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 namespace engine {
 
@@ -27,9 +29,16 @@ private:
 
 }  // namespace engine
 
-// Inside a component class: the name templates use for it.
-#define BW_COMPONENT(Type) \
-    std::string TypeName() const override { return #Type; }
+// Inside a component class: the name templates use for it, and whether it has a Start (a subclass
+// that does not say BW_COMPONENT itself counts as having one).
+#define BW_COMPONENT(Type)                                                                             \
+    std::string TypeName() const override { return #Type; }                                            \
+    bool HasStart() const override {                                                                   \
+        if constexpr (std::is_same_v<decltype(&Type::Start), void (::engine::Component::*)()>)          \
+            return typeid(*this) != typeid(Type);                                                      \
+        else                                                                                           \
+            return true;                                                                               \
+    }
 // In the component's .cpp: registers the type by name before main runs (the game libraries are
 // linked whole, so these registrations are never dropped).
 #define BW_REGISTER_COMPONENT(Type) \

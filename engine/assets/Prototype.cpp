@@ -23,8 +23,8 @@ bool Prototype::Copyable(const GameObject& tree) {
 }
 
 std::shared_ptr<GameObject> Prototype::CopyTree(const GameObject& from) {
+    // The copy belongs to no scene until it is attached: nothing wakes while it is put together.
     auto copy = std::make_shared<GameObject>(from.name_);
-    copy->constructing_ = true;
     copy->localPosition_ = from.localPosition_;
     copy->localRotation_ = from.localRotation_;
     copy->localScale_ = from.localScale_;
@@ -44,9 +44,7 @@ std::shared_ptr<GameObject> Prototype::CopyTree(const GameObject& from) {
 
 std::shared_ptr<GameObject> Prototype::Copy() const {
     if (!prototype_) return nullptr;
-    std::shared_ptr<GameObject> copy = CopyTree(*prototype_);
-    copy->Walk([](const GameObject& o) { const_cast<GameObject&>(o).constructing_ = false; });
-    return copy;
+    return CopyTree(*prototype_);
 }
 
 GameObject* Prototype::Instantiate(GameObject* parent) const {

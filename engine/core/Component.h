@@ -46,6 +46,10 @@ public:
     virtual std::string TypeName() const { return "Component"; }
     virtual void Deserialize(const nlohmann::json& fields);
     unsigned ticks() const { return ticks_; }
+    // False for a type that has no Start of its own (BW_COMPONENT tells it from the type, checked when
+    // compiling, and only for the exact type): one with no per-frame calls either needs no entry in
+    // the scene's lists at all.
+    virtual bool HasStart() const { return true; }
 
 protected:
     // Copies only the settings: the copy belongs to no object and has not been woken.

@@ -136,8 +136,8 @@ bool GameObject::IsChildOf(const GameObject* other) const {
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (!newParent) newParent = scene_ ? scene_->root() : (Scene::Current() ? Scene::Current()->root() : nullptr);
     if (!newParent || newParent == parent_ || newParent == this || newParent->IsChildOf(this)) return;
-    Vec3 world = position();
-    float worldRot = rotation();
+    Vec3 world = worldPositionStays ? position() : Vec3{};
+    float worldRot = worldPositionStays ? rotation() : 0.0f;
     bool wasActive = activeInHierarchy();
     std::shared_ptr<GameObject> self;
     if (parent_) {
@@ -160,7 +160,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     else if (scene_) PropagateActive(wasActive);
 }
 
-Vec3 GameObject::TransformPoint(Vec3 local) const {
+Vec3 GameObject::ToParentSpace(Vec3 local) const {
     Vec3 p = Vec3::Scale(local, localScale_);
     if (localRotation_ != 0) {
         float r = localRotation_ * 3.14159265358979f / 180.0f;
@@ -168,7 +168,32 @@ Vec3 GameObject::TransformPoint(Vec3 local) const {
         p = {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
     }
     p += localPosition_;
+    return p;
+}
+
+Vec3 GameObject::TransformPoint(Vec3 local) const {
+    Vec3 p = ToParentSpace(local);
     return parent_ ? parent_->TransformPoint(p) : p;
+}
+
+GameObject::Pose GameObject::TransformPose(Vec3 local) const {
+    constexpr int kDeepest = 16;
+    const GameObject* chain[kDeepest];
+    int n = 0;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (n == kDeepest) return {TransformPoint(local), rotation(), lossyScale()};
+        chain[n++] = o;
+    }
+    // The point from this object up, the rotation and the scale from the root down, as the
+    // recursive forms add and multiply them.
+    Pose pose{local, 0.0f, chain[n - 1]->localScale_};
+    for (int i = 0; i < n; ++i)
+        pose.point = chain[i]->ToParentSpace(pose.point);
+    for (int i = n - 1; i >= 0; --i)
+        pose.rotation = chain[i]->localRotation_ + pose.rotation;
+    for (int i = n - 2; i >= 0; --i)
+        pose.scale = Vec3::Scale(pose.scale, chain[i]->localScale_);
+    return pose;
 }
 
 Vec3 GameObject::InverseTransformPoint(Vec3 world) const {

@@ -56,6 +56,16 @@ public:
     Vec3 lossyScale() const;
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
+    // A point of this object's own space in its parent's space (the first step of TransformPoint).
+    Vec3 ToParentSpace(Vec3 local) const;
+    // TransformPoint(local), rotation() and lossyScale() from one walk up the parents, each worked
+    // out exactly as those three give it.
+    struct Pose {
+        Vec3 point;
+        float rotation;
+        Vec3 scale;
+    };
+    Pose TransformPose(Vec3 local) const;
 
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const;

@@ -24,17 +24,20 @@ Scene::~Scene() {
 void Scene::OnComponentAttached(Component* c) {
     if (c->awoken_ || c->destroying_) return;
     c->awoken_ = true;
-    std::weak_ptr<Component> w = c->weak_from_this();
     c->Awake();
     if (c->destroying_) return;
     if (c->isActiveAndEnabled() && !c->enableCalled_) {
         c->enableCalled_ = true;
         c->OnEnable();
     }
-    pendingStart_.push_back(w);
+    // Nothing to start and nothing to tick (most of a world's blocks): no entry. Its started_ stays
+    // unset, which only the tick lists read.
+    if (c->ticks_ == Component::kNone && !c->HasStart()) return;
+    std::weak_ptr<Component> w = c->weak_from_this();
     if (c->ticks_ & Component::kUpdate) update_.push_back(w);
     if (c->ticks_ & Component::kFixedUpdate) fixed_.push_back(w);
     if (c->ticks_ & Component::kLateUpdate) late_.push_back(w);
+    pendingStart_.push_back(std::move(w));
 }
 
 void Scene::RunPendingStarts() {

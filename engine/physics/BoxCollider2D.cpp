@@ -21,12 +21,27 @@ struct WorldBox {
     float angle;
 };
 
+WorldBox At(const BoxCollider2D& box, Vec2 center, float angle, Vec3 s) {
+    return {center, {std::fabs(box.size().x * s.x) * 0.5f, std::fabs(box.size().y * s.y) * 0.5f}, angle};
+}
+
 WorldBox Place(const BoxCollider2D& box) {
     const GameObject* o = box.gameObject();
-    Vec3 s = o ? o->lossyScale() : Vec3{1, 1, 1};
-    return {box.WorldCenter(),
-            {std::fabs(box.size().x * s.x) * 0.5f, std::fabs(box.size().y * s.y) * 0.5f},
-            o ? o->rotation() : 0.0f};
+    if (!o) return At(box, box.offset(), 0.0f, {1, 1, 1});
+    GameObject::Pose pose = o->TransformPose(Vec3(box.offset()));
+    return At(box, pose.point.xy(), pose.rotation, pose.scale);
+}
+
+Bounds2D BoundsOf(const WorldBox& b) {
+    if (b.angle == 0) return {b.center, b.half * 2.0f};
+    Vec2 ax = Rotate({b.half.x, 0}, b.angle), ay = Rotate({0, b.half.y}, b.angle);
+    Vec2 ext{std::fabs(ax.x) + std::fabs(ay.x), std::fabs(ax.y) + std::fabs(ay.y)};
+    return {b.center, ext * 2.0f};
+}
+
+bool AxisAligned(float angle) {
+    float a = std::fmod(std::fabs(angle), 90.0f);
+    return a < 1e-3f || a > 90.0f - 1e-3f;
 }
 } // namespace
 
@@ -63,17 +78,18 @@ bool BoxCollider2D::ContainsPoint(Vec2 p) const {
 }
 
 Bounds2D BoxCollider2D::ComputeBounds() const {
-    WorldBox b = Place(*this);
-    if (b.angle == 0) return {b.center, b.half * 2.0f};
-    Vec2 ax = Rotate({b.half.x, 0}, b.angle), ay = Rotate({0, b.half.y}, b.angle);
-    Vec2 ext{std::fabs(ax.x) + std::fabs(ay.x), std::fabs(ax.y) + std::fabs(ay.y)};
-    return {b.center, ext * 2.0f};
+    return BoundsOf(Place(*this));
 }
 
 bool BoxCollider2D::IsAxisAlignedBox() const {
     const GameObject* o = gameObject();
-    float a = o ? std::fmod(std::fabs(o->rotation()), 90.0f) : 0.0f;
-    return a < 1e-3f || a > 90.0f - 1e-3f;
+    return AxisAligned(o ? o->rotation() : 0.0f);
+}
+
+bool BoxCollider2D::AxisAlignedBoundsAt(Vec2 center, float angleDeg, Vec3 lossyScale, Bounds2D& out) const {
+    if (!AxisAligned(angleDeg)) return false;
+    out = BoundsOf(At(*this, center, angleDeg, lossyScale));
+    return true;
 }
 
 } // namespace engine

@@ -23,6 +23,7 @@ class BoxCollider2D : public Collider2D {
     bool ContainsPoint(Vec2 worldPoint) const override;
     Bounds2D ComputeBounds() const override;
     bool IsAxisAlignedBox() const override;
+    bool AxisAlignedBoundsAt(Vec2 center, float angleDeg, Vec3 lossyScale, Bounds2D& out) const override;
 
   private:
     Vec2 size_{1, 1};

@@ -102,6 +102,13 @@ class Collider2D : public Component {
     virtual Bounds2D ComputeBounds() const = 0;
     // True for a box whose sides run along the world axes (used to smooth terrain seams).
     virtual bool IsAxisAlignedBox() const { return false; }
+    // The same two for the shape placed at a pose already worked out (its world centre, its object's
+    // world rotation and lossy scale): true, with `out` as ComputeBounds() gives it, when the shape
+    // is a box along the world axes there.
+    virtual bool AxisAlignedBoundsAt(Vec2 /*center*/, float /*angleDeg*/, Vec3 /*lossyScale*/,
+                                     Bounds2D& /*out*/) const {
+        return false;
+    }
 
   protected:
     // Rebuilds the fixture with the new shape at the next placement.

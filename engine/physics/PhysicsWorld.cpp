@@ -269,6 +269,13 @@ void PhysicsWorld::DestroyFixture(Collider2D* c) {
     }
 }
 
+namespace {
+// (0, 0, 0) without a -0, which would keep a -0 it is added to.
+bool IsPlusZero(Vec3 v) {
+    return v == Vec3{} && !std::signbit(v.x) && !std::signbit(v.y) && !std::signbit(v.z);
+}
+} // namespace
+
 void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
     DestroyFixture(c);
     c->pending_ = false;
@@ -281,6 +288,10 @@ void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
         memo.position = parent->position();
         memo.rotation = parent->rotation();
         memo.scale = parent->lossyScale();
+        memo.identity = true;
+        for (const GameObject* a = parent; a && memo.identity; a = a->parent())
+            memo.identity = IsPlusZero(a->localPosition()) && a->localRotation() == 0 &&
+                            a->localScale() == Vec3{1, 1, 1};
     }
     // isActiveAndEnabled(), the parent's part read once.
     if (!o || !c->enabled() || c->IsDestroying() || !o->activeSelf() || (parent && !memo.active)) return;
@@ -296,7 +307,9 @@ void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
 
     Vec3 ls = parent ? Vec3::Scale(memo.scale, o->localScale()) : o->localScale();
     Vec2 scale{std::fabs(ls.x), std::fabs(ls.y)};
-    Vec2 center = c->WorldCenter();
+    // Under parents that change nothing, TransformPoint comes down to the object's own step (the
+    // parents' zeros added once: a -0 comes out as 0 there too).
+    Vec2 center = parent && memo.identity ? (o->ToParentSpace(Vec3(c->offset())) + Vec3{}).xy() : c->WorldCenter();
     float angle = o->localRotation() + (parent ? memo.rotation : 0.0f);
     b2Body* body;
     if (rb) {
@@ -337,8 +350,8 @@ void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
     }
     if (rb) {
         rb->massDirty_ = true;
-    } else if (!c->isTrigger_ && c->IsAxisAlignedBox()) {
-        Bounds2D b = c->ComputeBounds();
+    } else if (Bounds2D b; !c->isTrigger_ && c->AxisAlignedBoundsAt(center, angle, ls, b)) {
+        // IsAxisAlignedBox() and ComputeBounds(), from the pose worked out above.
         Vec2 lo = b.min();
         c->edgeRect_ = {lo.x, lo.y, b.size.x, b.size.y};
         edges_->Add(c->edgeRect_);

@@ -154,6 +154,7 @@ class PhysicsWorld : public EngineModule {
         bool active = false;         // the parent is active in the hierarchy
         Vec3 position, scale;
         float rotation = 0;
+        bool identity = false; // the parent and all above it stand at the origin, unturned, unscaled
     };
     void Place(Collider2D* c, PlaceMemo& memo);
     void DestroyFixture(Collider2D* c);

@@ -22,8 +22,19 @@ std::vector<SpriteRenderer*>& Registry() {
 }
 // Static renderers by cell of kStaticCell x kStaticCell world units.
 struct StaticGrid {
+    // Cells are never taken out again, and a map's elements stay where they are when it grows: the
+    // cell used last (blocks are placed cell by cell) is kept at hand.
     std::unordered_map<int64_t, std::vector<SpriteRenderer*>> cells;
     size_t count = 0;
+    int64_t lastKey = 0;
+    std::vector<SpriteRenderer*>* last = nullptr;
+    std::vector<SpriteRenderer*>& Cell(int64_t key) {
+        if (!last || key != lastKey) {
+            last = &cells[key];
+            lastKey = key;
+        }
+        return *last;
+    }
 };
 StaticGrid& Grid() {
     static StaticGrid grid;
@@ -134,7 +145,7 @@ void SpriteRenderer::Register() {
     if (static_ && gameObject()) {
         Vec3 p = gameObject()->position();
         cellKey_ = CellKey(CellIndex(p.x), CellIndex(p.y));
-        auto& list = Grid().cells[cellKey_];
+        auto& list = Grid().Cell(cellKey_);
         registryIndex_ = list.size();
         list.push_back(this);
         filed_ = true;
@@ -150,7 +161,7 @@ void SpriteRenderer::Register() {
 void SpriteRenderer::Unregister() {
     if (registryIndex_ == static_cast<size_t>(-1)) return;
     if (filed_) --Grid().count;
-    auto& r = filed_ ? Grid().cells[cellKey_] : Registry();
+    auto& r = filed_ ? Grid().Cell(cellKey_) : Registry();
     // Swap-remove; the world pass sorts, so the list's order does not matter.
     SpriteRenderer* last = r.back();
     r[registryIndex_] = last;

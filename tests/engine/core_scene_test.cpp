@@ -1,6 +1,9 @@
 // Scene objects and components: life cycle, deferred destruction, weak handles, templates.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/ObjectTemplate.h"
@@ -189,4 +192,121 @@ TEST_F(SceneTest, StartAndDestroyChainsPastTheirCapAreLoggedAndFinishNextFrame) 
     EXPECT_TRUE(last) << "the tail waits for the next frame";
     Frame();
     EXPECT_FALSE(last);
+}
+
+namespace {
+// Kinds for the start bookkeeping: a type with no Start and no ticks needs no entry, and nothing
+// derived from it that has a Start (or ticks) may lose it.
+struct Counts {
+    int starts = 0, updates = 0;
+};
+class Quiet : public Component {
+  public:
+    BW_COMPONENT(Quiet)
+    Counts* counts = nullptr;
+};
+class LoudHeir : public Quiet { // says nothing of itself: counts as having a Start
+  public:
+    void Start() override { ++counts->starts; }
+};
+class NamedHeir : public Quiet {
+  public:
+    BW_COMPONENT(NamedHeir)
+    void Start() override { ++counts->starts; }
+};
+class StartOnly : public Component {
+  public:
+    BW_COMPONENT(StartOnly)
+    Counts* counts = nullptr;
+    void Start() override { ++counts->starts; }
+};
+class QuietHeirOfStart : public StartOnly { // no Start of its own, its base's runs
+  public:
+    BW_COMPONENT(QuietHeirOfStart)
+};
+class TickOnly : public Component { // no Start, but ticks: updated after the start pass
+  public:
+    BW_COMPONENT(TickOnly)
+    TickOnly() { SetTicks(kUpdate); }
+    Counts* counts = nullptr;
+    void Update() override { ++counts->updates; }
+};
+template <class T>
+Component* AddCounted(GameObject* o, Counts* c) {
+    auto* t = o->AddComponent<T>();
+    t->counts = c;
+    return t;
+}
+} // namespace
+
+TEST_F(SceneTest, OnlyKindsWithoutStartOrTicksSkipTheStartPassAndHeirsKeepTheirStart) {
+    struct Case {
+        const char* name;
+        Component* (*add)(GameObject*, Counts*);
+        bool hasStart;
+        int starts, updates; // after two frames
+    };
+    const Case cases[] = {
+        {"quiet", &AddCounted<Quiet>, false, 0, 0},
+        {"loud heir", &AddCounted<LoudHeir>, true, 1, 0},
+        {"named heir", &AddCounted<NamedHeir>, true, 1, 0},
+        {"start only", &AddCounted<StartOnly>, true, 1, 0},
+        {"quiet heir of start", &AddCounted<QuietHeirOfStart>, true, 1, 0},
+        {"tick only", &AddCounted<TickOnly>, false, 0, 2},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Counts counts;
+        GameObject* obj = GameObject::Create(k.name);
+        Component* c = k.add(obj, &counts);
+        EXPECT_EQ(c->HasStart(), k.hasStart);
+        Frame();
+        Frame();
+        EXPECT_EQ(counts.starts, k.starts);
+        EXPECT_EQ(counts.updates, k.updates);
+        GameObject::Destroy(obj); // before its counts go
+        Frame();
+    }
+    // One destroyed before its first frame is neither started nor updated.
+    Counts gone;
+    auto* obj = GameObject::Create("gone");
+    AddCounted<StartOnly>(obj, &gone);
+    AddCounted<TickOnly>(obj, &gone);
+    GameObject::Destroy(obj);
+    Frame();
+    Frame();
+    EXPECT_EQ(gone.starts, 0);
+    EXPECT_EQ(gone.updates, 0);
+}
+
+TEST_F(SceneTest, APoseFromOneWalkIsExactlyWhatThePointRotationAndScaleGive) {
+    struct Node {
+        Vec3 position;
+        float rotation;
+        Vec3 scale;
+    };
+    auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    auto same = [&](Vec3 a, Vec3 b) { return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z); };
+    const std::vector<std::vector<Node>> chains = {
+        {{{0, 0, 0}, 0, {1, 1, 1}}},
+        {{{-0.0f, 0, 0}, 0, {1, 1, 1}}, {{-0.0f, -0.0f, 0}, 0, {1, 1, 1}}},
+        {{{10, 5, 0}, 30, {2, -1, 1}}, {{0.1f, 0.2f, 0}, -45.5f, {0.3f, 3, 1}}, {{1e-3f, 7, 0}, 12, {1, 1, 1}}},
+        std::vector<Node>(20, Node{{0.1f, -0.3f, 0}, 7.25f, {1.1f, 0.9f, 1}}), // deeper than one walk holds
+    };
+    for (size_t k = 0; k < chains.size(); ++k) {
+        SCOPED_TRACE(k);
+        GameObject* parent = nullptr;
+        for (const Node& n : chains[k]) {
+            parent = GameObject::Create("n", parent);
+            parent->SetLocalPosition(n.position);
+            parent->SetLocalRotation(n.rotation);
+            parent->SetLocalScale(n.scale);
+        }
+        for (Vec3 local : {Vec3{0, 0, 0}, Vec3{-0.0f, -0.0f, 0}, Vec3{0.25f, -1.5f, 0}}) {
+            GameObject::Pose pose = parent->TransformPose(local);
+            EXPECT_TRUE(same(pose.point, parent->TransformPoint(local)));
+            EXPECT_EQ(bits(pose.rotation), bits(parent->rotation()));
+            EXPECT_TRUE(same(pose.scale, parent->lossyScale()));
+        }
+    }
 }

@@ -1,6 +1,8 @@
 #include <cmath>
 #include <random>
 
+#include <box2d/box2d.h>
+
 #include "engine/assets/ObjectTemplate.h"
 #include "engine/physics/InternalEdgeMap.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -380,6 +382,57 @@ TEST_F(PhysicsTest, ABulkBuildCollidesAsUsualAndWakesTheBodiesAtItsEnd) {
     Steps(100);
     EXPECT_NEAR(faller->position().y, 1.0f, 0.05f); // landed on the built ground's top at 0.5
     EXPECT_NEAR(sleeper->position().y, 1.0f, 0.05f);
+}
+
+// A terrain box's fixture stands where its transform puts it, whatever its parents do (under parents
+// that change nothing, placing it skips their part).
+TEST_F(PhysicsTest, ATerrainBoxIsPlacedWhereItsTransformPutsItUnderAnyParents) {
+    struct Parent {
+        Vec3 position;
+        float rotation;
+        Vec3 scale;
+    };
+    const std::vector<std::pair<const char*, std::vector<Parent>>> chains = {
+        {"at the origin", {{{0, 0, 0}, 0, {1, 1, 1}}, {{0, 0, 0}, 0, {1, 1, 1}}}},
+        {"at a negative zero", {{{-0.0f, -0.0f, 0}, 0, {1, 1, 1}}}},
+        {"moved", {{{0, 0, 0}, 0, {1, 1, 1}}, {{20.5f, -3, 0}, 0, {1, 1, 1}}}},
+        {"turned", {{{4, 1, 0}, 30, {1, 1, 1}}}},
+        {"scaled", {{{0, 0, 0}, 0, {2, -1, 1}}, {{1, 1, 0}, 0, {1, 1, 1}}}},
+    };
+    int k = 0;
+    for (const auto& [name, chain] : chains) {
+        SCOPED_TRACE(name);
+        GameObject* parent = nullptr;
+        for (const Parent& p : chain) {
+            parent = GameObject::Create(fmt::format("p{}", k), parent);
+            parent->SetLocalPosition(p.position);
+            parent->SetLocalRotation(p.rotation);
+            parent->SetLocalScale(p.scale);
+        }
+        for (float turn : {0.0f, 90.0f, 15.0f}) {
+            GameObject* o = GameObject::Create(fmt::format("box{}", k++), parent);
+            o->SetLocalPosition({1.5f, -2, 0});
+            o->SetLocalRotation(turn);
+            auto* box = o->AddComponent<BoxCollider2D>();
+            box->SetSize({2, 1});
+            box->SetOffset({0.25f, -0.5f});
+            box->SyncTransform();
+            const b2Fixture* fixture = nullptr;
+            for (b2Body* b = world.box2d().GetBodyList(); b && !fixture; b = b->GetNext())
+                for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+                    if (f->GetUserData().pointer == reinterpret_cast<uintptr_t>(box)) fixture = f;
+            ASSERT_NE(fixture, nullptr);
+            b2AABB aabb;
+            fixture->GetShape()->ComputeAABB(&aabb, fixture->GetBody()->GetTransform(), 0);
+            Bounds2D want = box->bounds();
+            constexpr float skin = b2_polygonRadius + 1e-4f;
+            EXPECT_NEAR(aabb.lowerBound.x, want.min().x, skin);
+            EXPECT_NEAR(aabb.lowerBound.y, want.min().y, skin);
+            EXPECT_NEAR(aabb.upperBound.x, want.max().x, skin);
+            EXPECT_NEAR(aabb.upperBound.y, want.max().y, skin);
+            EXPECT_TRUE(box->OverlapPoint(want.center));
+        }
+    }
 }
 
 } // namespace

@@ -397,3 +397,64 @@ TEST_F(BlocksTest, AKindThatCannotBeCopiedIsBuiltFromItsTemplate) {
 }
 
 } // namespace
+
+namespace {
+// Where a component sits in its block: the child it is on (-1: the block itself) and its place there.
+std::pair<int, int> PlaceIn(const GameObject& block, const engine::Component* c) {
+    if (!c) return {-2, -2};
+    const GameObject* on = c->gameObject();
+    int child = on == &block ? -1 : on->SiblingIndex();
+    const auto& list = on->components();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == c) return {child, static_cast<int>(i)};
+    return {child, -3};
+}
+} // namespace
+
+// A copy takes its sprite renderer and collider from where its prototype has them; whatever was
+// changed in its tree before it looked, it finds what a block built from the template finds.
+TEST_F(BlocksTest, ACopyFindsItsSpriteAndColliderWhereTheTemplatesBlockFindsThem) {
+    auto source = engine::Assets::Current()->LoadTemplateNow("Pool_BaseBlock");
+    ASSERT_TRUE(source);
+    engine::Prototype prototype(source);
+    ASSERT_TRUE(prototype.copies());
+    using Change = void (*)(GameObject& block);
+    const std::pair<const char*, Change> changes[] = {
+        {"none", [](GameObject&) {}},
+        {"sprite child renamed", [](GameObject& b) { b.Find("Sprite")->SetName("Art"); }},
+        {"another Sprite before it",
+         [](GameObject& b) { GameObject::Create("Sprite", &b)->SetSiblingIndex(0); }},
+        {"another Sprite after it", [](GameObject& b) { GameObject::Create("Sprite", &b)->AddComponent<engine::SpriteRenderer>(); }},
+        {"sprite child destroyed", [](GameObject& b) { GameObject::Destroy(b.Find("Sprite")); }},
+        {"renderer destroyed, another added",
+         [](GameObject& b) {
+             GameObject* s = b.Find("Sprite");
+             GameObject::Destroy(s->GetComponent<engine::SpriteRenderer>());
+             s->AddComponent<engine::SpriteRenderer>();
+         }},
+        {"collider destroyed", [](GameObject& b) { GameObject::Destroy(b.GetComponent<engine::Collider2D>()); }},
+        {"collider destroyed, another added",
+         [](GameObject& b) {
+             GameObject::Destroy(b.GetComponent<engine::Collider2D>());
+             b.AddComponent<engine::BoxCollider2D>();
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        GameObject* copied = engine::ObjectTemplate::Attach(prototype.Copy(), map->mapRoot, nullptr);
+        GameObject* built = source->Instantiate(map->mapRoot);
+        ASSERT_TRUE(copied && built);
+        change(*copied);
+        change(*built);
+        auto* a = copied->GetComponent<BaseBlock>();
+        auto* b = built->GetComponent<BaseBlock>();
+        a->ResolveReferences();
+        b->ResolveReferences();
+        EXPECT_EQ(PlaceIn(*copied, a->spriteRenderer), PlaceIn(*built, b->spriteRenderer));
+        EXPECT_EQ(PlaceIn(*copied, a->blockCollider), PlaceIn(*built, b->blockCollider));
+        if (std::string(name) == "none") {
+            EXPECT_EQ(a->spriteRenderer, copied->Find("Sprite")->GetComponent<engine::SpriteRenderer>());
+            EXPECT_EQ(a->blockCollider, copied->GetComponent<engine::Collider2D>());
+        }
+    }
+}
