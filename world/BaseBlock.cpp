@@ -157,7 +157,8 @@ void BaseBlock::BlockOnUpdate(const ItemConfig& config) {
     if (spriteRenderer) {
         const std::string* sprite =
             itemService ? itemService->GetBlockSprite(config.BlockSpriteIndex) : nullptr;
-        spriteRenderer->SetSprite(sprite ? *sprite : std::string());
+        static const std::string kNoSprite;
+        spriteRenderer->SetSprite(sprite ? *sprite : kNoSprite); // the name itself, not a copy of it
     }
     if (blockCollider) blockCollider->SetIsTrigger(config.IsCollider == 0);
 }

@@ -204,6 +204,9 @@ Vec3 GameObject::InverseTransformPoint(Vec3 world) const {
         float c = std::cos(r), s = std::sin(r);
         p = {p.x * c - p.y * s, p.x * s + p.y * c, p.z};
     }
+    // A unit scale divides by nothing (1 / 1 is 1 exactly, and so is the product): the three
+    // divisions are skipped for the usual object.
+    if (localScale_ == Vec3{1, 1, 1}) return p;
     auto inv = [](float v) { return std::fabs(v) > 1e-8f ? 1.0f / v : 0.0f; };
     return {p.x * inv(localScale_.x), p.y * inv(localScale_.y), p.z * inv(localScale_.z)};
 }
