@@ -176,9 +176,19 @@ GameObject* ObjectTemplate::Attach(std::shared_ptr<GameObject> root, GameObject*
     // The position is in place before the components wake.
     if (world) root->SetLocalPosition(parent->InverseTransformPoint(*world));
     Vec3 local = root->localPosition();
-    root->SetParent(parent, false);
-    root->SetLocalPosition(local);
-    return root.get();
+    GameObject* raw = root.get();
+    if (!raw->parent_ && parent != raw && !parent->IsChildOf(raw)) {
+        // A new tree (the usual case): what SetParent(parent, false) does, handing over the pointer
+        // at hand instead of asking the object for another.
+        raw->parent_ = parent;
+        parent->children_.push_back(std::move(root));
+        if (raw->scene_ != parent->scene_) raw->SetSceneRecursive(parent->scene_);
+        else if (raw->scene_) raw->PropagateActive(raw->active_);
+    } else {
+        raw->SetParent(parent, false);
+    }
+    raw->SetLocalPosition(local);
+    return raw;
 }
 
 GameObject* ObjectTemplate::Instantiate(GameObject* parent) const { return Attach(Build(), parent, nullptr); }

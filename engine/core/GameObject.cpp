@@ -172,8 +172,10 @@ Vec3 GameObject::ToParentSpace(Vec3 local) const {
 }
 
 Vec3 GameObject::TransformPoint(Vec3 local) const {
-    Vec3 p = ToParentSpace(local);
-    return parent_ ? parent_->TransformPoint(p) : p;
+    Vec3 p = local;
+    for (const GameObject* o = this; o; o = o->parent_)
+        p = o->ToParentSpace(p);
+    return p;
 }
 
 GameObject::Pose GameObject::TransformPose(Vec3 local) const {
