@@ -6,6 +6,7 @@
 #include <fmt/ranges.h>
 #include <nlohmann/json.hpp>
 #include <tuple>
+#include <typeinfo>
 #include <utility>
 
 #include "core/ePoolType.h"
@@ -43,6 +44,14 @@ namespace {
 
 constexpr int32_t kRandomBlockItemType = 3;
 constexpr float kWallHeight = 200;
+
+// GetComponent<BaseBlock>(), told at once for a plain block (which carries it first).
+BaseBlock* BlockOf(GameObject* obj) {
+    const auto& list = obj->components();
+    if (!list.empty() && typeid(*list.front()) == typeid(BaseBlock) && !list.front()->IsDestroying())
+        return static_cast<BaseBlock*>(list.front().get());
+    return obj->GetComponent<BaseBlock>();
+}
 
 } // namespace
 
@@ -230,7 +239,7 @@ GameObject* MapManager::PlaceBlock(int32_t itemID, Vec3 position) {
     if (!obj) return nullptr;
     if (obj->parent() != mapRoot && mapRoot) obj->SetParent(mapRoot, true);
     obj->SetPosition(position);
-    if (auto* block = obj->GetComponent<BaseBlock>(); block && config) {
+    if (auto* block = BlockOf(obj); block && config) {
         block->UseServices(itemService, itemService->poolManager, this);
         block->Init(*config);
     }
