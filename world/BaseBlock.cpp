@@ -59,7 +59,7 @@ bool SameTypes(const std::vector<std::shared_ptr<engine::Component>>& list, cons
                size_t through) {
     if (list.size() <= through) return false;
     for (size_t i = 0; i <= through; ++i)
-        if (typeid(*list[i]) != *types[i]) return false;
+        if (const engine::Component& c = *list[i]; typeid(c) != *types[i]) return false;
     return true;
 }
 } // namespace
@@ -77,10 +77,14 @@ const BaseBlock::Layout* BaseBlock::LayoutOf(const engine::GameObject& tree) {
         !FirstCastable<engine::Collider2D>(rootComps, l.collider) || l.spriteComp >= Layout::kMost ||
         l.collider >= Layout::kMost)
         return nullptr;
-    for (size_t i = 0; i <= l.spriteComp; ++i)
-        l.spriteTypes[i] = &typeid(*spriteComps[i]);
-    for (size_t i = 0; i <= l.collider; ++i)
-        l.rootTypes[i] = &typeid(*rootComps[i]);
+    for (size_t i = 0; i <= l.spriteComp; ++i) {
+        const engine::Component& c = *spriteComps[i];
+        l.spriteTypes[i] = &typeid(c);
+    }
+    for (size_t i = 0; i <= l.collider; ++i) {
+        const engine::Component& c = *rootComps[i];
+        l.rootTypes[i] = &typeid(c);
+    }
     static std::vector<std::unique_ptr<Layout>> known;
     for (const auto& k : known)
         if (*k == l) return k.get();

@@ -48,8 +48,10 @@ constexpr float kWallHeight = 200;
 // GetComponent<BaseBlock>(), told at once for a plain block (which carries it first).
 BaseBlock* BlockOf(GameObject* obj) {
     const auto& list = obj->components();
-    if (!list.empty() && typeid(*list.front()) == typeid(BaseBlock) && !list.front()->IsDestroying())
-        return static_cast<BaseBlock*>(list.front().get());
+    if (!list.empty()) {
+        const engine::Component& first = *list.front();
+        if (typeid(first) == typeid(BaseBlock) && !first.IsDestroying()) return static_cast<BaseBlock*>(list.front().get());
+    }
     return obj->GetComponent<BaseBlock>();
 }
 

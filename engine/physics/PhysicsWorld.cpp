@@ -298,7 +298,7 @@ void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
     // The object's own body, as GetComponent would find it (no class derives from Rigidbody2D).
     Rigidbody2D* rb = nullptr;
     for (const auto& comp : o->components())
-        if (typeid(*comp) == typeid(Rigidbody2D) && !comp->IsDestroying()) {
+        if (const Component& k = *comp; typeid(k) == typeid(Rigidbody2D) && !k.IsDestroying()) {
             rb = static_cast<Rigidbody2D*>(comp.get());
             break;
         }
