@@ -368,6 +368,7 @@ void PhysicsWorld::WakeAround(b2Fixture* f) {
         return;
     }
     if (bulk_ > 0) {
+        if (!wakeAfterBulk_) renewWanted_ = true;
         wakeAfterBulk_ = true;
         // A shape of a held-back body has no proxy yet: nothing to pair.
         if (own->IsEnabled() && ++unpairedInBulk_ >= 1024) SettleBroadPhase();
@@ -424,6 +425,7 @@ void PhysicsWorld::SettleBroadPhase() {
     if (stepping_) return;
     stepping_ = true;
     world_->Step(0.0f, 0, 0);
+    ++forceEpoch_;
     stepping_ = false;
 }
 
@@ -440,6 +442,90 @@ void PhysicsWorld::ReleaseHeldBack() {
             for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
                 ++unpairedInBulk_;
     }
+    proxyPeak_ = std::max(proxyPeak_, world_->GetProxyCount());
+}
+
+bool PhysicsWorld::RenewDue() const {
+    // Contacts could not be carried over; with none there is nothing to carry but bodies and shapes.
+    return !stepping_ && proxyPeak_ >= kRenewFromProxies && world_->GetProxyCount() * 4 <= proxyPeak_ &&
+           world_->GetContactCount() == 0;
+}
+
+// The new world holds the same bodies with the same shapes, settings and motion, in the same order
+// (Box2D lists what was made last first, so they are made again from the end of each list), and the
+// forces given since the last step. What is lost is only how long an awake body has lain still,
+// which the build's wake-up at its end resets anyway.
+void PhysicsWorld::Renew() {
+    b2World& old = *world_;
+    auto fresh = std::make_unique<b2World>(old.GetGravity());
+    fresh->SetAllowSleeping(old.GetAllowSleeping());
+    fresh->SetWarmStarting(old.GetWarmStarting());
+    fresh->SetContinuousPhysics(old.GetContinuousPhysics());
+    fresh->SetSubStepping(old.GetSubStepping());
+    fresh->SetAutoClearForces(old.GetAutoClearForces());
+    fresh->SetContactListener(listener_.get());
+    fresh->SetContactFilter(listener_.get());
+
+    std::vector<b2Body*> bodies;
+    bodies.reserve(static_cast<size_t>(old.GetBodyCount()));
+    for (b2Body* b = old.GetBodyList(); b; b = b->GetNext())
+        bodies.push_back(b);
+    std::unordered_map<const b2Body*, b2Body*> made;
+    made.reserve(bodies.size());
+    std::vector<b2Fixture*> fixtures;
+    for (auto it = bodies.rbegin(); it != bodies.rend(); ++it) {
+        b2Body* b = *it;
+        b2BodyDef def;
+        def.type = b->GetType();
+        def.position = b->GetPosition();
+        def.angle = b->GetAngle();
+        def.linearDamping = b->GetLinearDamping();
+        def.angularDamping = b->GetAngularDamping();
+        def.allowSleep = b->IsSleepingAllowed();
+        def.awake = b->IsAwake();
+        def.fixedRotation = b->IsFixedRotation();
+        def.bullet = b->IsBullet();
+        def.enabled = b->IsEnabled();
+        def.userData = b->GetUserData();
+        def.gravityScale = b->GetGravityScale();
+        b2Body* nb = fresh->CreateBody(&def);
+        made.emplace(b, nb);
+        fixtures.clear();
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            fixtures.push_back(f);
+        for (auto ft = fixtures.rbegin(); ft != fixtures.rend(); ++ft) {
+            b2Fixture* f = *ft;
+            b2FixtureDef fd;
+            fd.shape = f->GetShape();
+            fd.userData = f->GetUserData();
+            fd.friction = f->GetFriction();
+            fd.restitution = f->GetRestitution();
+            fd.restitutionThreshold = f->GetRestitutionThreshold();
+            fd.density = f->GetDensity();
+            fd.isSensor = f->IsSensor();
+            fd.filter = f->GetFilterData();
+            b2Fixture* nf = nb->CreateFixture(&fd);
+            ColliderOf(nf)->fixture_ = nf;
+        }
+        auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
+        if (!rb) continue; // a chunk of terrain
+        rb->body_ = nb;
+        ApplyMass(rb); // as it was worked out for these shapes, before the motion is set
+        // A sleeping body has none (Box2D stops it), and setting some would wake it.
+        if (def.awake) {
+            nb->SetLinearVelocity(b->GetLinearVelocity());
+            nb->SetAngularVelocity(b->GetAngularVelocity());
+        }
+        if (rb->forceEpoch_ == forceEpoch_) nb->ApplyForceToCenter(ToB2(rb->heldForce_), false);
+    }
+    for (auto& [chunk, body] : chunks_)
+        body = made.at(body);
+    for (b2Body*& body : heldBack_)
+        body = made.at(body);
+    old.SetContactListener(nullptr);
+    world_ = std::move(fresh);
+    ++renewals_;
+    proxyPeak_ = world_->GetProxyCount();
 }
 
 // The terrain bodies already there are held back too when nothing is near them (no contact would
@@ -466,6 +552,7 @@ void PhysicsWorld::EndBulk() {
     ReleaseHeldBack();
     // The next step pairs what the build made, as it would shapes made one by one.
     unpairedInBulk_ = 0;
+    renewWanted_ = false;
     if (!wakeAfterBulk_) return;
     wakeAfterBulk_ = false;
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
@@ -477,6 +564,10 @@ void PhysicsWorld::Flush() {
     flushing_ = true;
     if (matrixVersion_ != Physics2D::matrixVersion()) Refilter();
     FlushPending();
+    if (renewWanted_) {
+        renewWanted_ = false;
+        if (RenewDue()) Renew();
+    }
     flushing_ = false;
     DrainIfIdle();
 }
@@ -608,7 +699,9 @@ void PhysicsWorld::FixedStep(float dt) {
     ++step_;
     stepping_ = true;
     world_->Step(dt, velocityIterations, positionIterations);
+    ++forceEpoch_;
     stepping_ = false;
+    proxyPeak_ = std::max(proxyPeak_, world_->GetProxyCount());
     PullBodies();
     DispatchEvents();
     DispatchStays();

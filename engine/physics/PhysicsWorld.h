@@ -92,6 +92,7 @@ class PhysicsWorld : public EngineModule {
     size_t chunkBodyCount() const { return chunks_.size(); }
     size_t contactCount() const { return pairs_.size(); }
     long long stepCount() const { return step_; }
+    long long renewCount() const { return renewals_; } // Box2D worlds made in place of an emptied one
 
     // Engine internals: the Box2D world, for queries.
     b2World& box2d() { return *world_; }
@@ -163,6 +164,14 @@ class PhysicsWorld : public EngineModule {
     void ApplyMass(Rigidbody2D* rb);
     b2Body* ChunkBody(int chunk);
     void ReleaseHeldBack();
+    // A Box2D world cleared of most of what it held hands out the nodes of its broad-phase tree in
+    // the order they were freed, scattered over the tree's memory, and the next world built into it
+    // pays for that on every proxy. A build into such a world gets a new Box2D world, holding the
+    // same bodies and shapes, as soon as it places its first terrain shape (it then wakes every body
+    // at its end, as any build that places terrain does).
+    static constexpr int kRenewFromProxies = 1024; // the most the world held, at least
+    bool RenewDue() const;
+    void Renew();
 
     void OnBegin(b2Contact* contact);
     void OnEnd(b2Contact* contact);
@@ -197,6 +206,10 @@ class PhysicsWorld : public EngineModule {
     bool flushing_ = false;
     int bulk_ = 0;
     bool wakeAfterBulk_ = false;
+    bool renewWanted_ = false;  // asked for by this build's first terrain shape
+    int proxyPeak_ = 0;         // the most proxies the Box2D world held
+    long long renewals_ = 0;
+    uint64_t forceEpoch_ = 1;   // counts the Box2D steps, each of which clears the bodies' forces
     size_t unpairedInBulk_ = 0; // static shapes made in this build since the broad phase last paired
     void SettleBroadPhase();
     bool dispatching_ = false;

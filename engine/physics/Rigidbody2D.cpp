@@ -103,6 +103,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D t) {
     bodyType_ = t;
     if (!body_) return;
     body_->SetType(BodyTypeOf(t));
+    heldForce_ = {}; // Box2D drops them
     world_->ApplyMass(this);
     world_->DrainIfIdle();
 }
@@ -198,9 +199,14 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode2D mode) {
         (mode == ForceMode2D::Force ? pendingForce_ : pendingImpulse_) += force;
         return;
     }
-    if (mode == ForceMode2D::Force)
+    if (mode == ForceMode2D::Force) {
         body_->ApplyForceToCenter(physics_detail::ToB2(force), true);
-    else
+        if (forceEpoch_ != world_->forceEpoch_) {
+            forceEpoch_ = world_->forceEpoch_;
+            heldForce_ = {};
+        }
+        heldForce_ += force;
+    } else
         body_->ApplyLinearImpulseToCenter(physics_detail::ToB2(force), true);
 }
 
@@ -218,6 +224,7 @@ void Rigidbody2D::WakeUp() {
 }
 
 void Rigidbody2D::Sleep() {
+    heldForce_ = {}; // Box2D drops them
     if (body_) body_->SetAwake(false);
 }
 

@@ -108,6 +108,9 @@ class Rigidbody2D final : public Component {
     Vec2 velocity_{}; // kept while there is no Box2D body
     float angularVelocity_ = 0;
     Vec2 pendingForce_{}, pendingImpulse_{};
+    // The forces given the Box2D body since its world's last step (PhysicsWorld::forceEpoch_).
+    Vec2 heldForce_{};
+    uint64_t forceEpoch_ = 0;
 
     // Book-keeping of the world this body is registered with.
     PhysicsWorld* world_ = nullptr;
