@@ -435,6 +435,137 @@ TEST_F(PhysicsTest, ATerrainBoxIsPlacedWhereItsTransformPutsItUnderAnyParents) {
     }
 }
 
+// A world of 1200 blocks built and cleared again: its broad phase has given back most of its nodes.
+class RenewTest : public PhysicsTest {
+  protected:
+    void BuildAndClearBigWorld() {
+        std::vector<GameObject*> blocks;
+        {
+            Physics2D::BulkPlacement bulk;
+            for (int x = 0; x < 40; ++x)
+                for (int y = 0; y < 30; ++y)
+                    blocks.push_back(Block("big", {300.0f + float(x), -100.0f + float(y)}));
+        }
+        Steps(1);
+        for (GameObject* b : blocks)
+            GameObject::Destroy(b);
+        Steps(1);
+    }
+
+    struct Flight {
+        long long renewed = 0;
+        std::vector<float> motion; // of the bodies in free flight, step by step
+        std::vector<std::string> landerLog;
+        float landerY = 0;
+        bool ledgeSeen = false, groundSeen = false, sleptThroughBuild = false;
+    };
+    // Bodies of every kind in the air, one asleep and one pushed by a force given just before, then
+    // a build of a strip of ground under a falling box.
+    Flight Fly() {
+        Flight out;
+        world.SetGravity({0.5f, -12});
+        GameObject* ledge = Block("ledge", {-60, 0}); // terrain kept through the build
+        GameObject* pushed = Box("pushed", {-30, 10});
+        auto* pushedBody = pushed->GetComponent<Rigidbody2D>();
+        pushedBody->SetUseAutoMass(false);
+        pushedBody->SetMass(2.5f);
+        GameObject* spinner = Box("spinner", {-25, 10});
+        auto* spinnerBody = spinner->GetComponent<Rigidbody2D>();
+        spinnerBody->SetFreezeRotation(false);
+        spinnerBody->SetLinearDrag(0.3f);
+        GameObject* arm = GameObject::Create("arm", spinner); // off the centre: the mass is too
+        arm->SetLocalPosition({0.7f, 0.2f, 0});
+        arm->AddComponent<BoxCollider2D>()->SetSize({0.5f, 0.3f});
+        GameObject* sensor = GameObject::Create("sensor", spinner);
+        sensor->AddComponent<CircleCollider2D>()->SetIsTrigger(true);
+        GameObject* sleeper = Box("sleeper", {-20, 10});
+        GameObject* glider = Box("glider", {-15, 10});
+        auto* gliderBody = glider->GetComponent<Rigidbody2D>();
+        gliderBody->SetBodyType(RigidbodyType2D::Kinematic);
+        GameObject* lander = Box("lander", {100, 3});
+        auto* landerLog = lander->AddComponent<ContactRecorder>();
+        Steps(1);
+        spinnerBody->SetVelocity({1, 2});
+        spinnerBody->SetAngularVelocity(90);
+        gliderBody->SetVelocity({2, 0.5f});
+        sleeper->GetComponent<Rigidbody2D>()->Sleep();
+        pushedBody->AddForce({300, 50});
+        pushedBody->AddForce({-20, 10});
+
+        long long before = world.renewCount();
+        std::vector<GameObject*> ground;
+        {
+            Physics2D::BulkPlacement bulk;
+            for (int x = 95; x <= 105; ++x)
+                ground.push_back(Block("ground", {float(x), 0}));
+            out.ledgeSeen = Physics2D::OverlapPoint({-60, 0}) != nullptr;
+            out.groundSeen = Physics2D::OverlapPoint({100, 0}) != nullptr;
+            out.sleptThroughBuild = !sleeper->GetComponent<Rigidbody2D>()->IsAwake();
+        }
+        out.renewed = world.renewCount() - before;
+        for (int i = 0; i < 40; ++i) {
+            Steps(1);
+            for (GameObject* o : {pushed, spinner, sleeper, glider}) {
+                auto* rb = o->GetComponent<Rigidbody2D>();
+                Vec2 p = rb->position(), v = rb->velocity();
+                out.motion.insert(out.motion.end(), {p.x, p.y, rb->rotation(), v.x, v.y, rb->angularVelocity(),
+                                                     rb->IsAwake() ? 1.0f : 0.0f});
+            }
+        }
+        out.landerLog = landerLog->Folded();
+        out.landerY = lander->position().y;
+        for (GameObject* o : {ledge, pushed, spinner, sleeper, glider, lander})
+            GameObject::Destroy(o);
+        for (GameObject* o : ground)
+            GameObject::Destroy(o);
+        Steps(1);
+        return out;
+    }
+};
+
+// A build into a world cleared of a big one runs in a new Box2D world holding the same bodies: they
+// fly on exactly as they would have (shapes, mass, motion, sleep, the force given before the build),
+// queries and contacts work on old and new shapes alike.
+TEST_F(RenewTest, ABuildIntoAClearedWorldGetsANewBox2DWorldAndEverythingGoesOnAsBefore) {
+    Flight kept = Fly();
+    EXPECT_EQ(kept.renewed, 0);
+    BuildAndClearBigWorld();
+    Flight renewed = Fly();
+    EXPECT_EQ(renewed.renewed, 1);
+    EXPECT_EQ(world.gravity(), (Vec2{0.5f, -12}));
+    ASSERT_EQ(kept.motion.size(), renewed.motion.size());
+    for (size_t i = 0; i < kept.motion.size(); ++i)
+        ASSERT_EQ(kept.motion[i], renewed.motion[i]) << "value " << i % 7 << " of body " << i / 7 % 4
+                                                     << " after step " << i / 28 + 1;
+    for (const Flight* f : {&kept, &renewed}) {
+        EXPECT_TRUE(f->ledgeSeen);
+        EXPECT_TRUE(f->groundSeen);
+        EXPECT_TRUE(f->sleptThroughBuild); // woken by the build's end, as every body
+        EXPECT_NEAR(f->landerY, 1.0f, 0.05f);
+        ASSERT_FALSE(f->landerLog.empty());
+        EXPECT_EQ(f->landerLog.front(), "CEnter:ground");
+    }
+    EXPECT_EQ(kept.landerLog, renewed.landerLog);
+}
+
+// A contact would not survive a new Box2D world: while one lasts, the world is kept.
+TEST_F(RenewTest, AWorldWithAContactIsKept) {
+    BuildAndClearBigWorld();
+    Block("rock", {0, 0});
+    GameObject* box = Box("box", {0, 1});
+    auto* log = box->AddComponent<ContactRecorder>();
+    Steps(20);
+    ASSERT_EQ(log->Folded(), (std::vector<std::string>{"CEnter:rock", "CStay:rock"}));
+    {
+        Physics2D::BulkPlacement bulk;
+        for (int x = 10; x < 20; ++x)
+            Block("ground", {float(x), 0});
+    }
+    Steps(5);
+    EXPECT_EQ(world.renewCount(), 0);
+    EXPECT_EQ(log->Folded(), (std::vector<std::string>{"CEnter:rock", "CStay:rock"}));
+}
+
 } // namespace
 } // namespace physics_test
 
