@@ -164,11 +164,12 @@ class PhysicsWorld : public EngineModule {
     void ApplyMass(Rigidbody2D* rb);
     b2Body* ChunkBody(int chunk);
     void ReleaseHeldBack();
-    // A Box2D world cleared of most of what it held hands out the nodes of its broad-phase tree in
-    // the order they were freed, scattered over the tree's memory, and the next world built into it
-    // pays for that on every proxy. A build into such a world gets a new Box2D world, holding the
-    // same bodies and shapes, as soon as it places its first terrain shape (it then wakes every body
-    // at its end, as any build that places terrain does).
+    // A Box2D world cleared of most of what it held (a world of blocks taken away) hands out the
+    // nodes of its broad-phase tree in the order they were freed, scattered over the tree's memory,
+    // and the next world built into it pays for that on every proxy, more with every world cleared.
+    // A build into such a world gets a new Box2D world holding the same bodies and shapes, once it
+    // has placed its first static shape (such a build wakes every body at its end anyway), provided
+    // no contact exists: a contact could not be carried over.
     static constexpr int kRenewFromProxies = 1024; // the most the world held, at least
     bool RenewDue() const;
     void Renew();
