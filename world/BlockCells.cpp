@@ -27,18 +27,36 @@ bool WholeCell(float v, int& cell) {
     cell = static_cast<int>(v);
     return true;
 }
+// The object's parents all stand at the origin (no -0 there), unturned and unscaled: its world
+// pose is its own (the parents' zeros added once, as the walks up them come out).
+bool PlainParents(const engine::GameObject& obj) {
+    for (const engine::GameObject* a = obj.parent(); a; a = a->parent()) {
+        engine::Vec3 p = a->localPosition();
+        if (p != engine::Vec3{} || std::signbit(p.x) || std::signbit(p.y) || std::signbit(p.z) ||
+            a->localRotation() != 0 || a->localScale() != engine::Vec3{1, 1, 1})
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 bool BlockCells::Enter(BaseBlock* block, bool clear) {
     if (!tracking_) return false;
     engine::GameObject* obj = block->gameObject();
-    engine::Vec3 p = obj->position();
-    int x, y;
     engine::Collider2D* c = block->blockCollider;
+    // A block straight under the world's root (which stands at the origin) needs no walk up it.
+    bool plain = PlainParents(*obj);
+    engine::Vec3 p = plain ? obj->localPosition() + engine::Vec3{} : obj->position();
+    int x, y;
     // What the query would find of this block: an enabled collider on a block layer.
     bool findable = c && c->isActiveAndEnabled() && obj->layer() >= 0 && obj->layer() < 32 &&
                     ((kLayers >> obj->layer()) & 1u);
-    if (!WholeCell(p.x, x) || !WholeCell(p.y, y) || (findable && !c->OverlapPoint(p.xy()))) {
+    auto holds = [&] {
+        if (!plain || c->gameObject() != obj) return c->OverlapPoint(p.xy());
+        return c->ContainsPointAt(p.xy(), (obj->ToParentSpace(engine::Vec3(c->offset())) + engine::Vec3{}).xy(),
+                                  obj->localRotation() + 0.0f, obj->localScale());
+    };
+    if (!WholeCell(p.x, x) || !WholeCell(p.y, y) || (findable && !holds())) {
         End();
         return false;
     }

@@ -39,6 +39,12 @@ Bounds2D BoundsOf(const WorldBox& b) {
     return {b.center, ext * 2.0f};
 }
 
+bool Holds(const WorldBox& b, Vec2 p) {
+    Vec2 d = Rotate(p - b.center, -b.angle);
+    constexpr float eps = 1e-5f;
+    return std::fabs(d.x) <= b.half.x + eps && std::fabs(d.y) <= b.half.y + eps;
+}
+
 bool AxisAligned(float angle) {
     float a = std::fmod(std::fabs(angle), 90.0f);
     return a < 1e-3f || a > 90.0f - 1e-3f;
@@ -71,10 +77,11 @@ const b2Shape* BoxCollider2D::BuildShape(physics_detail::ShapeBuffer& buffer, Ve
 }
 
 bool BoxCollider2D::ContainsPoint(Vec2 p) const {
-    WorldBox b = Place(*this);
-    Vec2 d = Rotate(p - b.center, -b.angle);
-    constexpr float eps = 1e-5f;
-    return std::fabs(d.x) <= b.half.x + eps && std::fabs(d.y) <= b.half.y + eps;
+    return Holds(Place(*this), p);
+}
+
+bool BoxCollider2D::ContainsPointAt(Vec2 p, Vec2 center, float angleDeg, Vec3 lossyScale) const {
+    return Holds(At(*this, center, angleDeg, lossyScale), p);
 }
 
 Bounds2D BoxCollider2D::ComputeBounds() const {

@@ -24,6 +24,7 @@ class BoxCollider2D : public Collider2D {
     Bounds2D ComputeBounds() const override;
     bool IsAxisAlignedBox() const override;
     bool AxisAlignedBoundsAt(Vec2 center, float angleDeg, Vec3 lossyScale, Bounds2D& out) const override;
+    bool ContainsPointAt(Vec2 worldPoint, Vec2 center, float angleDeg, Vec3 lossyScale) const override;
 
   private:
     Vec2 size_{1, 1};

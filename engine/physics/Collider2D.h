@@ -109,6 +109,11 @@ class Collider2D : public Component {
                                      Bounds2D& /*out*/) const {
         return false;
     }
+    // ContainsPoint() for the shape placed at such a pose; a shape that cannot use it reads its
+    // object's transform.
+    virtual bool ContainsPointAt(Vec2 worldPoint, Vec2 /*center*/, float /*angleDeg*/, Vec3 /*lossyScale*/) const {
+        return ContainsPoint(worldPoint);
+    }
 
   protected:
     // Rebuilds the fixture with the new shape at the next placement.

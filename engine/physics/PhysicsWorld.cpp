@@ -261,6 +261,7 @@ void PhysicsWorld::DestroyFixture(Collider2D* c) {
         c->body_ = nullptr;
     } else if (auto it = chunkFixtures_.find(c->chunk_); it != chunkFixtures_.end() && --it->second <= 0) {
         chunkFixtures_.erase(it);
+        ++chunkEpoch_;
         if (auto b = chunks_.find(c->chunk_); b != chunks_.end()) {
             if (!b->second->IsEnabled()) std::erase(heldBack_, b->second);
             world_->DestroyBody(b->second);
@@ -320,8 +321,16 @@ void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
         body = rb->body_;
     } else {
         c->chunk_ = static_cast<int>(std::floor(center.x / kChunkWidth));
-        body = ChunkBody(c->chunk_);
-        ++chunkFixtures_[c->chunk_];
+        // Blocks come column by column: mostly the chunk of the one before. The maps' elements stay
+        // where they are while others are added; only taking a chunk away moves on the epoch.
+        if (!memo.chunkBody || memo.chunk != c->chunk_ || memo.chunkEpoch != chunkEpoch_) {
+            memo.chunk = c->chunk_;
+            memo.chunkBody = ChunkBody(c->chunk_);
+            memo.chunkCount = &chunkFixtures_[c->chunk_];
+            memo.chunkEpoch = chunkEpoch_;
+        }
+        body = memo.chunkBody;
+        ++*memo.chunkCount;
     }
 
     physics_detail::ShapeBuffer buffer;
@@ -518,6 +527,7 @@ void PhysicsWorld::Renew() {
         }
         if (rb->forceEpoch_ == forceEpoch_) nb->ApplyForceToCenter(ToB2(rb->heldForce_), false);
     }
+    ++chunkEpoch_; // the chunks' bodies are new
     for (auto& [chunk, body] : chunks_)
         body = made.at(body);
     for (b2Body*& body : heldBack_)

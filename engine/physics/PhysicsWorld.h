@@ -156,6 +156,11 @@ class PhysicsWorld : public EngineModule {
         Vec3 position, scale;
         float rotation = 0;
         bool identity = false; // the parent and all above it stand at the origin, unturned, unscaled
+        // The terrain chunk placed into last (its body and shape count), while chunkEpoch_ holds.
+        int chunk = 0;
+        b2Body* chunkBody = nullptr;
+        int* chunkCount = nullptr;
+        uint64_t chunkEpoch = 0;
     };
     void Place(Collider2D* c, PlaceMemo& memo);
     void DestroyFixture(Collider2D* c);
@@ -196,6 +201,7 @@ class PhysicsWorld : public EngineModule {
     std::vector<Rigidbody2D*> bodies_;
     std::unordered_map<int, b2Body*> chunks_;
     std::unordered_map<int, int> chunkFixtures_;
+    uint64_t chunkEpoch_ = 0; // counts chunks taken away (a PlaceMemo's chunk is stale after one)
     std::vector<b2Body*> heldBack_; // chunk bodies a build made, disabled until it ends
     std::unordered_map<uint64_t, Pair> pairs_;
     std::vector<Event> events_;

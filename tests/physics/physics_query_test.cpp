@@ -145,6 +145,47 @@ TEST_F(QueryTest, OverlapQueriesFindShapesTheyMeet) {
     EXPECT_NEAR(gate->bounds().max().x, 3.25f, 1e-5f);
 }
 
+// A box asked at the pose its object's transform gives answers as the box that reads the transform
+// itself: offsets, sizes, turns, mirrored and stretched scales, under a moved, turned, scaled parent.
+TEST_F(QueryTest, ABoxAskedAtItsPoseAnswersAsOneReadingItsTransform) {
+    struct Case {
+        Vec2 offset, size;
+        float rotation;
+        Vec3 scale;
+        bool parented;
+    };
+    const Case cases[] = {
+        {{0, 0}, {1, 1}, 0, {1, 1, 1}, false},       {{0.5f, -0.25f}, {2, 0.5f}, 0, {1, 1, 1}, false},
+        {{0.3f, 0.1f}, {1, 3}, 30, {1, 1, 1}, false}, {{0, 0.5f}, {1, 1}, 90, {-1, 2, 1}, false},
+        {{0.2f, 0}, {1.5f, 1}, -45, {0.5f, -3, 1}, true}, {{0, 0}, {1, 1}, 0, {1, 1, 1}, true},
+    };
+    GameObject* holder = GameObject::Create("holder");
+    holder->SetLocalPosition({1.5f, -2, 0});
+    holder->SetLocalRotation(20);
+    holder->SetLocalScale({2, 0.5f, 1});
+    int inside = 0, outside = 0;
+    for (const Case& c : cases) {
+        GameObject* o = GameObject::Create("box", c.parented ? holder : nullptr);
+        o->SetLocalPosition({0.7f, 0.4f, 0});
+        o->SetLocalRotation(c.rotation);
+        o->SetLocalScale(c.scale);
+        auto* box = o->AddComponent<BoxCollider2D>();
+        box->SetOffset(c.offset);
+        box->SetSize(c.size);
+        GameObject::Pose pose = o->TransformPose(Vec3(c.offset));
+        for (float x = -3; x <= 5; x += 0.25f)
+            for (float y = -4; y <= 4; y += 0.25f) {
+                bool in = box->ContainsPoint({x, y});
+                ASSERT_EQ(box->ContainsPointAt({x, y}, pose.point.xy(), pose.rotation, pose.scale), in)
+                    << "at " << x << ", " << y << " rotation " << c.rotation;
+                ++(in ? inside : outside);
+            }
+        GameObject::Destroy(o);
+    }
+    EXPECT_GT(inside, 100);
+    EXPECT_GT(outside, 100);
+}
+
 TEST_F(QueryTest, DisabledAndDestroyedCollidersAreNotFound) {
     Collider2D* b1 = Physics2D::OverlapPoint({1, 0});
     ASSERT_NE(b1, nullptr);

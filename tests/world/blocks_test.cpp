@@ -118,9 +118,13 @@ TEST_F(BlocksTest, DuringAWorldBuildABlockClearsItsCellAsOutsideOne) {
         {"trigger gives way", {{22, {0, 0}}, {1, {0, 0}}}, {false, true}},
         {"off the cells", {{1, {0.3f, 0}}, {4, {0, 0}}, {1, {5, 0}}, {4, {5, 0}}}, {false, true, false, true}},
     };
+    // The map root at the origin and moved by whole cells (the blocks' cells the same in the world).
     for (const Case& c : cases)
-        for (bool building : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (building ? ", in a build" : ", outside a build"));
+        for (bool building : {false, true})
+        for (Vec3 root : {Vec3{}, Vec3{3, -2, 0}}) {
+            SCOPED_TRACE(std::string(c.what) + (building ? ", in a build" : ", outside a build") +
+                         (root == Vec3{} ? "" : ", under a moved root"));
+            map->mapRoot->SetLocalPosition(root);
             std::vector<Ref<GameObject>> blocks;
             {
                 std::optional<engine::Physics2D::BulkPlacement> bulk;
