@@ -46,6 +46,7 @@ bool Holds(const WorldBox& b, Vec2 p) {
 }
 
 bool AxisAligned(float angle) {
+    if (angle == 0) return true; // the usual block, without the division
     float a = std::fmod(std::fabs(angle), 90.0f);
     return a < 1e-3f || a > 90.0f - 1e-3f;
 }
