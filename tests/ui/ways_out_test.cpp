@@ -147,12 +147,7 @@ TEST_F(WaysOut, EscFollowsTheTableInEveryWindow) {
     for (const Entry& e : entries) {
         SCOPED_TRACE(std::string(e.window) + (e.where == Where::Sandbox ? " (sandbox)" : ""));
         if (kBuiltElsewhere.count(e.window) && !HasTemplate(e.window)) continue;
-        GoTo(e.where);
-        if (e.bringUp)
-            e.bringUp();
-        else
-            ui->OpenWindows(e.window);
-        for (int i = 0; i < 20 && !IsOpen(e.window); ++i) Step();
+        BringUp({e.window, e.where, e.bringUp});
         if (e.waitsForButtons) WaitForButtons();
         UIBase* w = ui->GetWindows(e.window);
         ASSERT_TRUE(w && w->isOpening) << "did not open";
