@@ -23,9 +23,11 @@ void BlockCells::End() {
 
 namespace {
 bool WholeCell(float v, int& cell) {
-    if (!(std::fabs(v) < 1e6f) || v != std::floor(v)) return false;
+    // In range, the cast is exact for a whole number and nothing else comes back unchanged (no call
+    // to floor, which this machine baseline cannot do inline).
+    if (!(std::fabs(v) < 1e6f)) return false;
     cell = static_cast<int>(v);
-    return true;
+    return static_cast<float>(cell) == v;
 }
 // The object's parents all stand at the origin (no -0 there), unturned and unscaled: its world
 // pose is its own (the parents' zeros added once, as the walks up them come out).

@@ -148,7 +148,7 @@ GameObject* PoolManager::Create(ePoolType type, GameObject* parent) {
     auto root = poolRoots.find(type);
     if (!data || root == poolRoots.end()) return nullptr;
     GameObject* copy = data->prototype->Instantiate(parent ? parent : root->second);
-    if (copy) copy->SetName(data->name);
+    if (copy && copy->name() != data->name) copy->SetName(data->name);
     return copy;
 }
 

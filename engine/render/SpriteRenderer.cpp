@@ -40,8 +40,12 @@ StaticGrid& Grid() {
     static StaticGrid grid;
     return grid;
 }
+// floor(v / cell) without the library call (a world files thousands of sprites in one go): the cast
+// rounds towards zero, one less for a negative non-whole quotient.
 int64_t CellIndex(float v) {
-    return static_cast<int64_t>(std::floor(v / SpriteRenderer::kStaticCell));
+    float q = v / SpriteRenderer::kStaticCell;
+    auto i = static_cast<int64_t>(q);
+    return static_cast<float>(i) > q ? i - 1 : i;
 }
 int64_t CellKey(int64_t cx, int64_t cy) {
     return (cx << 32) ^ (cy & 0xffffffff);
