@@ -306,10 +306,11 @@ b2Body* PhysicsWorld::DormantBody(int chunk) {
 // Buried: alone in its cell, and each of the four cells beside it holds just one box of the same
 // layer (the world's contact filter is the layer). A box that touches it has to pass a neighbour.
 bool PhysicsWorld::Buried(const Collider2D* c, int x, int y) const {
-    if (cells_->Alone(x, y) != c) return false;
+    auto alone = [&](int cx, int cy) { return edges_->UnitsAt(cx, cy) == 1 ? cells_->Unit(cx, cy) : nullptr; };
+    if (alone(x, y) != c) return false;
     constexpr int kSides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (const auto& d : kSides) {
-        const Collider2D* n = cells_->Alone(x + d[0], y + d[1]);
+        const Collider2D* n = alone(x + d[0], y + d[1]);
         if (!n || n->layer_ != c->layer_) return false;
     }
     return true;
@@ -537,8 +538,8 @@ void PhysicsWorld::SettleBroadPhase() {
     stepping_ = false;
 }
 
-// The held-back terrain enters the broad phase: every shape gets its proxy now, and the next step
-// pairs them, as it would shapes made one by one.
+// The held-back terrain enters the broad phase: every shape but the buried ones gets its proxy now,
+// and the next step pairs them, as it would shapes made one by one.
 void PhysicsWorld::ReleaseHeldBack() {
     if ((heldBack_.empty() && held_.empty()) || stepping_) return;
     MakeHeldFixtures();

@@ -84,10 +84,10 @@ class PhysicsWorld : public EngineModule {
     void PrepareQuery();
     // Between these, a world of blocks is built: a new static shape does not look for the bodies
     // around it to wake them; every body is woken once when the outermost build ends. The terrain
-    // bodies a build starts are held out of the broad phase (their shapes are made, but no proxies)
-    // until the build ends or something queries the world: their proxies are then made in one go,
-    // and shapes taken away again before that (trees clearing their cells) cost the broad phase
-    // nothing.
+    // bodies a build starts are held out of the broad phase until the build ends or something
+    // queries the world, and the shapes placed into them wait for their fixtures until then: the
+    // fixtures and proxies are then made in one go (none for a buried block), and shapes taken away
+    // again before that (trees clearing their cells) cost Box2D nothing.
     void BeginBulk();
     void EndBulk();
     bool InBulk() const { return bulk_ > 0; }

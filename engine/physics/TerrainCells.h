@@ -20,30 +20,23 @@ namespace engine::physics_detail {
 
 class TerrainCells {
   public:
+    // How many boxes a cell holds is the edge map's count (InternalEdgeMap::UnitsAt).
     struct Cell {
         Collider2D* unit = nullptr;   // the box placed here last, while it stays
         b2Fixture* dormant = nullptr; // the buried box of this cell, out of the broad phase
-        uint32_t count = 0;           // solid unit boxes here
     };
     // How far past a cell's box a query still looks into it: the shape tests decide.
     static constexpr float kMargin = 0.01f;
 
     void Add(int x, int y, Collider2D* c) {
-        if (Cell* cell = grid_.At(x, y)) {
-            ++cell->count;
-            cell->unit = c;
-        }
+        if (Cell* cell = grid_.At(x, y)) cell->unit = c;
     }
     void Remove(int x, int y, const Collider2D* c) {
-        Cell* cell = grid_.Find(x, y);
-        if (!cell || cell->count == 0) return;
-        --cell->count;
-        if (cell->unit == c) cell->unit = nullptr;
+        if (Cell* cell = grid_.Find(x, y); cell && cell->unit == c) cell->unit = nullptr;
     }
-    // The box of the cell when it is the only one there (and known).
-    Collider2D* Alone(int x, int y) const {
+    Collider2D* Unit(int x, int y) const {
         const Cell* cell = grid_.Find(x, y);
-        return cell && cell->count == 1 ? cell->unit : nullptr;
+        return cell ? cell->unit : nullptr;
     }
     b2Fixture* Dormant(int x, int y) const {
         const Cell* cell = grid_.Find(x, y);
