@@ -110,7 +110,7 @@ void Collider2D::SetStatic(bool on) {
 }
 
 bool Collider2D::isSimulated() const {
-    return fixture_ != nullptr;
+    return fixture_ != nullptr || heldSlot_ != SIZE_MAX;
 }
 
 void Collider2D::OnEnable() {

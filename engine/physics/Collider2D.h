@@ -82,7 +82,8 @@ class Collider2D : public Component {
     // Marks the collider as standing still (see above); no effect under a rigid body.
     void SetStatic(bool on);
     bool isStatic() const { return static_; }
-    // True while the collider has its Box2D fixture (enabled, placed, its body enabled).
+    // True while the collider is placed (enabled, its body enabled): it has its Box2D fixture, or
+    // during a world build is a terrain shape whose fixture comes with the build's other terrain.
     bool isSimulated() const;
 
     void Deserialize(const nlohmann::json& fields) override;
@@ -145,6 +146,8 @@ class Collider2D : public Component {
     bool pending_ = false; // (re)build the fixture at the next flush
     bool edgeRegistered_ = false;
     bool watched_ = false;
+    bool dormant_ = false;         // buried terrain: its fixture is on its chunk's disabled body
+    size_t heldSlot_ = SIZE_MAX;   // in the world's held shapes: its fixture is made when they are released
     long long watchUntil_ = 0;
     int layer_ = -1;
     Rect edgeRect_{};

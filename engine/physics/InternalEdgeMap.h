@@ -23,6 +23,13 @@ class InternalEdgeMap {
     // Bottom/Top) and spans the coordinate `t` along it?
     bool Covered(Side side, float line, float t) const;
     size_t size() const { return count_; }
+    // The unit boxes counted in a cell.
+    uint16_t UnitsAt(int x, int y) const {
+        const uint16_t* n = units_.Find(x, y);
+        return n ? *n : 0;
+    }
+    // A unit box centred on a whole cell (a terrain block): its cell, when r is one.
+    static bool UnitCell(const Rect& r, int& x, int& y);
 
   private:
     struct Key {
@@ -61,8 +68,6 @@ class InternalEdgeMap {
     static int Quantize(float line);
     static int CellOf(float v);
     void Change(Side side, float line, float lo, float hi, bool add);
-    // A unit box centred on a whole cell (a terrain block): its cell, when r is one.
-    static bool UnitCell(const Rect& r, int& x, int& y);
     bool CoveredByUnit(Side side, float line, float t) const;
 
     // Unit boxes centred on whole cells, nearly every box of a world, are counted per cell: their

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsDetail.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/TerrainCells.h"
 
 namespace engine {
 
@@ -114,14 +115,17 @@ bool Accepts(b2Fixture* f, uint32_t mask, bool includeTriggers) {
     return layer >= 0 && layer < Physics2D::kLayerCount && ((mask >> layer) & 1u);
 }
 
-// Visits the fixtures whose boxes meet `box`; `fn` answers false to stop.
+// Visits the fixtures whose boxes meet `box`: those the broad phase finds, then the buried terrain
+// of the cells the box covers; `fn` answers false to stop.
 template <class Fn> void QueryBox(PhysicsWorld& w, const b2AABB& box, Fn&& fn) {
     struct Callback : b2QueryCallback {
         Fn& fn;
+        bool stopped = false;
         explicit Callback(Fn& f) : fn(f) {}
-        bool ReportFixture(b2Fixture* f) override { return fn(f); }
+        bool ReportFixture(b2Fixture* f) override { return !(stopped = !fn(f)); }
     } cb(fn);
     w.box2d().QueryAABB(&cb, box);
+    if (!cb.stopped) w.terrainCells().VisitDormantInBox(box.lowerBound, box.upperBound, fn);
 }
 
 // Shapes overlap or touch. Polygons are compared by their outlines, without Box2D's skin.
@@ -205,7 +209,22 @@ std::vector<RaycastHit2D> Cast(Vec2 origin, Vec2 direction, float distance, uint
             return fraction; // clip: only nearer hits are reported from here on
         }
     } cb(hits, mask, triggers, all, distance);
-    w->box2d().RayCast(&cb, ToB2(origin), ToB2(origin + dir * distance));
+    b2Vec2 p1 = ToB2(origin), p2 = ToB2(origin + dir * distance);
+    w->box2d().RayCast(&cb, p1, p2);
+    // The buried terrain along the ray, tested as Box2D's ray test does (a single ray only looks
+    // short of the nearest hit so far).
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    b2Vec2 end = all || !cb.best ? p2 : p1 + cb.best.fraction * (p2 - p1);
+    w->terrainCells().VisitDormantOnSegment(p1, end, [&](b2Fixture* f) {
+        b2RayCastOutput out;
+        if (!f->RayCast(&out, input, 0)) return true;
+        if (!all && cb.best && !(out.fraction < cb.best.fraction)) return true;
+        cb.ReportFixture(f, (1.0f - out.fraction) * p1 + out.fraction * p2, out.normal, out.fraction);
+        return true;
+    });
     if (!all) {
         if (cb.best) hits.push_back(cb.best);
         return hits;

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsDetail.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/TerrainCells.h"
 #include "engine/util/Log.h"
 
 namespace engine {
@@ -76,7 +77,7 @@ class ContactListener : public b2ContactListener, public b2ContactFilter {
 PhysicsWorld::PhysicsWorld()
     : world_(std::make_unique<b2World>(ToB2(kDefaultGravity))),
       listener_(std::make_unique<physics_detail::ContactListener>(*this)),
-      edges_(std::make_unique<InternalEdgeMap>()) {
+      edges_(std::make_unique<InternalEdgeMap>()), cells_(std::make_unique<physics_detail::TerrainCells>()) {
     world_->SetContactListener(listener_.get());
     world_->SetContactFilter(listener_.get());
     matrixVersion_ = Physics2D::matrixVersion();
@@ -112,7 +113,8 @@ PhysicsWorld::~PhysicsWorld() {
         c->pending_ = false;
         c->edgeRegistered_ = false;
         c->watched_ = false;
-        c->index_ = c->pendingSlot_ = c->watchSlot_ = c->sweepSlot_ = SIZE_MAX;
+        c->dormant_ = false;
+        c->index_ = c->pendingSlot_ = c->watchSlot_ = c->sweepSlot_ = c->heldSlot_ = SIZE_MAX;
     }
     for (Rigidbody2D* rb : bodies_) {
         if (rb->body_) rb->velocity_ = FromB2(rb->body_->GetLinearVelocity());
@@ -144,6 +146,10 @@ size_t PhysicsWorld::fixtureCount() const {
     for (Collider2D* c : colliders_)
         n += c->fixture_ ? 1 : 0;
     return n;
+}
+
+size_t PhysicsWorld::dormantCount() const {
+    return cells_->dormantCount();
 }
 
 size_t PhysicsWorld::bodyCount() const {
@@ -248,14 +254,27 @@ b2Body* PhysicsWorld::ChunkBody(int chunk) {
 }
 
 void PhysicsWorld::DestroyFixture(Collider2D* c) {
-    if (!c->fixture_) return;
+    bool held = c->heldSlot_ != SIZE_MAX;
+    if (!c->fixture_ && !held) return;
     if (c->edgeRegistered_) {
         edges_->Remove(c->edgeRect_);
         c->edgeRegistered_ = false;
+        if (int x, y; InternalEdgeMap::UnitCell(c->edgeRect_, x, y)) {
+            cells_->Remove(x, y, c);
+            if (c->dormant_) {
+                cells_->SetDormant(x, y, nullptr);
+                c->dormant_ = false;
+            }
+            WakeNeighbours(x, y); // the buried boxes beside it can be reached now
+        }
     }
-    b2Fixture* f = c->fixture_;
-    c->fixture_ = nullptr;
-    f->GetBody()->DestroyFixture(f); // ends its touching contacts (queued as exits)
+    if (held) {
+        Unhold(c);
+    } else {
+        b2Fixture* f = c->fixture_;
+        c->fixture_ = nullptr;
+        f->GetBody()->DestroyFixture(f); // ends its touching contacts (queued as exits)
+    }
     if (Rigidbody2D* rb = c->body_) {
         rb->massDirty_ = true;
         c->body_ = nullptr;
@@ -267,7 +286,81 @@ void PhysicsWorld::DestroyFixture(Collider2D* c) {
             world_->DestroyBody(b->second);
             chunks_.erase(b);
         }
+        if (auto d = dormantBodies_.find(c->chunk_); d != dormantBodies_.end()) {
+            world_->DestroyBody(d->second);
+            dormantBodies_.erase(d);
+        }
     }
+}
+
+b2Body* PhysicsWorld::DormantBody(int chunk) {
+    b2Body*& body = dormantBodies_[chunk];
+    if (!body) {
+        b2BodyDef def;
+        def.enabled = false;
+        body = world_->CreateBody(&def);
+    }
+    return body;
+}
+
+// Buried: alone in its cell, and each of the four cells beside it holds just one box of the same
+// layer (the world's contact filter is the layer). A box that touches it has to pass a neighbour.
+bool PhysicsWorld::Buried(const Collider2D* c, int x, int y) const {
+    auto alone = [&](int cx, int cy) { return edges_->UnitsAt(cx, cy) == 1 ? cells_->Unit(cx, cy) : nullptr; };
+    if (alone(x, y) != c) return false;
+    constexpr int kSides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    for (const auto& d : kSides) {
+        const Collider2D* n = alone(x + d[0], y + d[1]);
+        if (!n || n->layer_ != c->layer_) return false;
+    }
+    return true;
+}
+
+// Box2D cannot move a fixture to another body: a copy is made there and the old one goes.
+b2Fixture* PhysicsWorld::MoveFixture(b2Fixture* f, b2Body* to) {
+    b2FixtureDef fd;
+    fd.shape = f->GetShape();
+    fd.userData = f->GetUserData();
+    fd.friction = f->GetFriction();
+    fd.restitution = f->GetRestitution();
+    fd.restitutionThreshold = f->GetRestitutionThreshold();
+    fd.density = f->GetDensity();
+    fd.isSensor = f->IsSensor();
+    fd.filter = f->GetFilterData();
+    b2Fixture* moved = to->CreateFixture(&fd);
+    f->GetBody()->DestroyFixture(f);
+    return moved;
+}
+
+void PhysicsWorld::Wake(int x, int y) {
+    b2Fixture* f = cells_->Dormant(x, y);
+    if (!f) return;
+    Collider2D* c = ColliderOf(f);
+    cells_->SetDormant(x, y, nullptr);
+    c->dormant_ = false;
+    c->fixture_ = MoveFixture(f, ChunkBody(c->chunk_));
+}
+
+void PhysicsWorld::WakeNeighbours(int x, int y) {
+    if (cells_->dormantCount() == 0) return;
+    Wake(x - 1, y);
+    Wake(x + 1, y);
+    Wake(x, y - 1);
+    Wake(x, y + 1);
+}
+
+void PhysicsWorld::Hold(Collider2D* c, Vec2 center, float angle, Vec2 scale) {
+    c->heldSlot_ = held_.size();
+    held_.push_back({c, center, scale, angle});
+}
+
+void PhysicsWorld::Unhold(Collider2D* c) {
+    size_t slot = c->heldSlot_;
+    c->heldSlot_ = SIZE_MAX;
+    if (slot >= held_.size() || held_[slot].collider != c) return;
+    held_[slot] = held_.back();
+    held_[slot].collider->heldSlot_ = slot;
+    held_.pop_back();
 }
 
 namespace {
@@ -333,18 +426,24 @@ void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
         ++*memo.chunkCount;
     }
 
-    physics_detail::ShapeBuffer buffer;
-    b2FixtureDef def;
-    def.shape = c->BuildShape(buffer, center, angle, scale);
-    def.friction = c->friction_;
-    def.restitution = c->bounciness_;
-    def.density = c->density_;
-    def.isSensor = c->isTrigger_;
-    def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     c->layer_ = ClampLayer(o->layer());
-    c->fixture_ = body->CreateFixture(&def);
     c->body_ = rb;
-    WakeAround(c->fixture_);
+    if (!rb && bulk_ > 0 && !body->IsEnabled()) {
+        Hold(c, center, angle, scale);
+        if (!wakeAfterBulk_) renewWanted_ = true; // as WakeAround has it for a build's shape
+        wakeAfterBulk_ = true;
+    } else {
+        physics_detail::ShapeBuffer buffer;
+        b2FixtureDef def;
+        def.shape = c->BuildShape(buffer, center, angle, scale);
+        def.friction = c->friction_;
+        def.restitution = c->bounciness_;
+        def.density = c->density_;
+        def.isSensor = c->isTrigger_;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        c->fixture_ = body->CreateFixture(&def);
+        WakeAround(c->fixture_);
+    }
 
     Watch(c);
     auto& pl = c->placed_;
@@ -365,6 +464,7 @@ void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
         c->edgeRect_ = {lo.x, lo.y, b.size.x, b.size.y};
         edges_->Add(c->edgeRect_);
         c->edgeRegistered_ = true;
+        if (int x, y; InternalEdgeMap::UnitCell(c->edgeRect_, x, y)) cells_->Add(x, y, c);
     }
 }
 
@@ -438,10 +538,11 @@ void PhysicsWorld::SettleBroadPhase() {
     stepping_ = false;
 }
 
-// The held-back terrain enters the broad phase: every shape gets its proxy now, and the next step
-// pairs them, as it would shapes made one by one.
+// The held-back terrain enters the broad phase: every shape but the buried ones gets its proxy now,
+// and the next step pairs them, as it would shapes made one by one.
 void PhysicsWorld::ReleaseHeldBack() {
-    if (heldBack_.empty() || stepping_) return;
+    if ((heldBack_.empty() && held_.empty()) || stepping_) return;
+    MakeHeldFixtures();
     std::vector<b2Body*> bodies = std::move(heldBack_);
     heldBack_.clear();
     for (b2Body* b : bodies) {
@@ -452,6 +553,40 @@ void PhysicsWorld::ReleaseHeldBack() {
                 ++unpairedInBulk_;
     }
     proxyPeak_ = std::max(proxyPeak_, world_->GetProxyCount());
+}
+
+// The held shapes get their fixtures, each beside its neighbours now known: a buried one on its
+// chunk's dormant body, every other on the chunk's held-back body, whose proxies come next.
+void PhysicsWorld::MakeHeldFixtures() {
+    std::vector<Held> held = std::move(held_);
+    held_.clear();
+    for (const Held& h : held)
+        h.collider->heldSlot_ = SIZE_MAX;
+    int chunk = 0;
+    b2Body* live = nullptr;
+    for (const Held& h : held) {
+        Collider2D* c = h.collider;
+        int x = 0, y = 0;
+        bool buried = dormancy_ && c->edgeRegistered_ && InternalEdgeMap::UnitCell(c->edgeRect_, x, y) &&
+                      Buried(c, x, y);
+        if (!live || chunk != c->chunk_) {
+            chunk = c->chunk_;
+            live = ChunkBody(chunk);
+        }
+        physics_detail::ShapeBuffer buffer;
+        b2FixtureDef def;
+        def.shape = c->BuildShape(buffer, h.center, h.angle, h.scale);
+        def.friction = c->friction_;
+        def.restitution = c->bounciness_;
+        def.density = c->density_;
+        def.isSensor = c->isTrigger_;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+        c->fixture_ = (buried ? DormantBody(chunk) : live)->CreateFixture(&def);
+        if (buried) {
+            c->dormant_ = true;
+            cells_->SetDormant(x, y, c->fixture_);
+        }
+    }
 }
 
 bool PhysicsWorld::RenewDue() const {
@@ -514,7 +649,9 @@ void PhysicsWorld::Renew() {
             fd.isSensor = f->IsSensor();
             fd.filter = f->GetFilterData();
             b2Fixture* nf = nb->CreateFixture(&fd);
-            ColliderOf(nf)->fixture_ = nf;
+            Collider2D* c = ColliderOf(nf);
+            c->fixture_ = nf;
+            if (int x, y; c->dormant_ && InternalEdgeMap::UnitCell(c->edgeRect_, x, y)) cells_->SetDormant(x, y, nf);
         }
         auto* rb = reinterpret_cast<Rigidbody2D*>(b->GetUserData().pointer);
         if (!rb) continue; // a chunk of terrain
@@ -529,6 +666,8 @@ void PhysicsWorld::Renew() {
     }
     ++chunkEpoch_; // the chunks' bodies are new
     for (auto& [chunk, body] : chunks_)
+        body = made.at(body);
+    for (auto& [chunk, body] : dormantBodies_)
         body = made.at(body);
     for (b2Body*& body : heldBack_)
         body = made.at(body);
@@ -592,8 +731,13 @@ bool PhysicsWorld::Moved(Collider2D* c, ParentMemo& memo) {
     if (layer != c->layer_) {
         c->layer_ = layer;
         if (c->fixture_) c->fixture_->Refilter();
+        // Beside boxes of another layer now: neither it nor they are buried any more.
+        if (int x, y; c->edgeRegistered_ && InternalEdgeMap::UnitCell(c->edgeRect_, x, y)) {
+            Wake(x, y);
+            WakeNeighbours(x, y);
+        }
     }
-    if (!c->fixture_) return false;
+    if (!c->fixture_ && c->heldSlot_ == SIZE_MAX) return false;
     const auto& pl = c->placed_;
     if (c->body_ && c->body_->gameObject() == o)
         return o->localScale() != pl.localScale; // the body carries it

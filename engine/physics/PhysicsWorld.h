@@ -20,6 +20,14 @@
 // Terrain seams: a box sliding over a row of separate static boxes would catch on the inner
 // corners where two boxes meet. Contacts with the shared side of two adjacent static, solid,
 // axis-aligned boxes are ignored, so walkers cross tiled ground smoothly.
+//
+// Buried terrain: most blocks of a world lie inside solid ground, with a block of the same layer on
+// each of their four sides. Nothing can touch such a block without first running into a neighbour,
+// so the blocks a build leaves buried are kept out of Box2D's broad phase: their fixtures sit on a
+// disabled body of their chunk, which has no proxies and no contacts. Queries find them by cell
+// (TerrainCells) and test them as Box2D's own fixtures. The moment a neighbour goes (destroyed,
+// disabled, moved, reshaped, made a trigger, its layer changed), the blocks beside it move to their
+// chunk's live body, into the broad phase.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -44,6 +52,7 @@ struct Collision2D;
 namespace physics_detail {
 class ContactListener;
 class InternalEdgeMap;
+class TerrainCells;
 } // namespace physics_detail
 
 class PhysicsWorld : public EngineModule {
@@ -75,27 +84,32 @@ class PhysicsWorld : public EngineModule {
     void PrepareQuery();
     // Between these, a world of blocks is built: a new static shape does not look for the bodies
     // around it to wake them; every body is woken once when the outermost build ends. The terrain
-    // bodies a build starts are held out of the broad phase (their shapes are made, but no proxies)
-    // until the build ends or something queries the world: their proxies are then made in one go,
-    // and shapes taken away again before that (trees clearing their cells) cost the broad phase
-    // nothing.
+    // bodies a build starts are held out of the broad phase until the build ends or something
+    // queries the world, and the shapes placed into them wait for their fixtures until then: the
+    // fixtures and proxies are then made in one go (none for a buried block), and shapes taken away
+    // again before that (trees clearing their cells) cost Box2D nothing.
     void BeginBulk();
     void EndBulk();
     bool InBulk() const { return bulk_ > 0; }
     static constexpr size_t kBulkBatch = 128; // shapes synced in a build, placed together
     size_t pendingCount() const { return pending_.size(); }
+    // Buried terrain kept out of the broad phase (on by default; off, every shape gets its proxy).
+    void SetBuriedTerrainDormant(bool on) { dormancy_ = on; }
+    size_t dormantCount() const;
 
     // Counts, for tests and benchmarks.
     size_t colliderCount() const { return colliders_.size(); }
     size_t fixtureCount() const;
     size_t bodyCount() const; // Box2D bodies, chunk bodies included
-    size_t chunkBodyCount() const { return chunks_.size(); }
+    size_t chunkBodyCount() const { return chunks_.size(); } // chunks (each may also have a dormant body)
     size_t contactCount() const { return pairs_.size(); }
     long long stepCount() const { return step_; }
     long long renewCount() const { return renewals_; } // Box2D worlds made in place of an emptied one
 
     // Engine internals: the Box2D world, for queries.
     b2World& box2d() { return *world_; }
+    // Engine internals: the buried terrain, for queries.
+    const physics_detail::TerrainCells& terrainCells() const { return *cells_; }
 
   private:
     friend class Collider2D;
@@ -169,6 +183,23 @@ class PhysicsWorld : public EngineModule {
     void ApplyMass(Rigidbody2D* rb);
     b2Body* ChunkBody(int chunk);
     void ReleaseHeldBack();
+    // A terrain shape placed into a held-back chunk body during a build gets its fixture when the
+    // build's terrain is released: by then its neighbours are known, and a buried one goes straight
+    // to its chunk's dormant body.
+    struct Held {
+        Collider2D* collider;
+        Vec2 center, scale;
+        float angle;
+    };
+    void Hold(Collider2D* c, Vec2 center, float angle, Vec2 scale);
+    void Unhold(Collider2D* c);
+    void MakeHeldFixtures();
+    bool Buried(const Collider2D* c, int x, int y) const;
+    b2Body* DormantBody(int chunk);
+    // The buried box of a cell (if any) goes to its chunk's live body.
+    void Wake(int x, int y);
+    void WakeNeighbours(int x, int y);
+    b2Fixture* MoveFixture(b2Fixture* f, b2Body* to);
     // A Box2D world cleared of most of what it held (a world of blocks taken away) hands out the
     // nodes of its broad-phase tree in the order they were freed, scattered over the tree's memory,
     // and the next world built into it pays for that on every proxy, more with every world cleared.
@@ -193,6 +224,10 @@ class PhysicsWorld : public EngineModule {
     std::unique_ptr<b2World> world_;
     std::unique_ptr<physics_detail::ContactListener> listener_;
     std::unique_ptr<physics_detail::InternalEdgeMap> edges_;
+    std::unique_ptr<physics_detail::TerrainCells> cells_;
+    std::vector<Held> held_;
+    std::unordered_map<int, b2Body*> dormantBodies_; // per chunk: disabled, holding its buried boxes
+    bool dormancy_ = true;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> pending_;
     std::vector<Collider2D*> watched_; // placed in the last few steps: checked every step

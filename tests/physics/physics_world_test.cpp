@@ -436,15 +436,16 @@ TEST_F(PhysicsTest, ATerrainBoxIsPlacedWhereItsTransformPutsItUnderAnyParents) {
 }
 
 // A world of 1200 blocks built and cleared again: its broad phase has given back most of its nodes.
+// The blocks stand as on a chequerboard, so none is buried and each had its proxy.
 class RenewTest : public PhysicsTest {
   protected:
     void BuildAndClearBigWorld() {
         std::vector<GameObject*> blocks;
         {
             Physics2D::BulkPlacement bulk;
-            for (int x = 0; x < 40; ++x)
+            for (int x = 0; x < 80; ++x)
                 for (int y = 0; y < 30; ++y)
-                    blocks.push_back(Block("big", {300.0f + float(x), -100.0f + float(y)}));
+                    if ((x + y) % 2 == 0) blocks.push_back(Block("big", {300.0f + float(x), -100.0f + float(y)}));
         }
         Steps(1);
         for (GameObject* b : blocks)
