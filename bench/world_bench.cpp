@@ -189,6 +189,18 @@ void BM_GenerateWorld(benchmark::State& state) {
     }
 }
 
+// Leaving a world: everything of it is taken away at the end of the frame that asks for it.
+void BM_ClearWorld(benchmark::State& state) {
+    Game g(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        g.map->LoadSandBoxMap(false);
+        g.Frame();
+        state.ResumeTiming();
+        g.Clear();
+    }
+}
+
 void BM_SaveWorld(benchmark::State& state) {
     Game g(static_cast<int>(state.range(0)));
     g.map->LoadSandBoxMap(false);
@@ -267,6 +279,7 @@ BENCHMARK(BM_RawStep)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GenerateWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearWorld)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WorldFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawCrowdedStep)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CrowdedFrame)->Unit(benchmark::kMicrosecond);

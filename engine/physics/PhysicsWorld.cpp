@@ -341,12 +341,24 @@ void PhysicsWorld::Wake(int x, int y) {
     c->fixture_ = MoveFixture(f, ChunkBody(c->chunk_));
 }
 
+// Not at once: a world taken away block by block would wake every buried block beside each one
+// that goes (a proxy made, and taken away again a moment later, each time). The next flush, before
+// any step or query, wakes what is still buried beside a cell that was emptied.
 void PhysicsWorld::WakeNeighbours(int x, int y) {
+    if (cells_->dormantCount() > 0) wakeAround_.push_back({x, y});
+}
+
+void PhysicsWorld::WakeQueued() {
+    if (wakeAround_.empty()) return;
+    std::vector<std::pair<int, int>> cells = std::move(wakeAround_);
+    wakeAround_.clear();
     if (cells_->dormantCount() == 0) return;
-    Wake(x - 1, y);
-    Wake(x + 1, y);
-    Wake(x, y - 1);
-    Wake(x, y + 1);
+    for (auto [x, y] : cells) {
+        Wake(x - 1, y);
+        Wake(x + 1, y);
+        Wake(x, y - 1);
+        Wake(x, y + 1);
+    }
 }
 
 void PhysicsWorld::Hold(Collider2D* c, Vec2 center, float angle, Vec2 scale) {
@@ -717,6 +729,7 @@ void PhysicsWorld::Flush() {
         renewWanted_ = false;
         if (RenewDue()) Renew();
     }
+    WakeQueued();
     flushing_ = false;
     DrainIfIdle();
 }

@@ -25,12 +25,13 @@
 // each of their four sides. Nothing can touch such a block without first running into a neighbour,
 // so the blocks a build leaves buried are kept out of Box2D's broad phase: their fixtures sit on a
 // disabled body of their chunk, which has no proxies and no contacts. Queries find them by cell
-// (TerrainCells) and test them as Box2D's own fixtures. The moment a neighbour goes (destroyed,
-// disabled, moved, reshaped, made a trigger, its layer changed), the blocks beside it move to their
-// chunk's live body, into the broad phase.
+// (TerrainCells) and test them as Box2D's own fixtures. When a neighbour goes (destroyed, disabled,
+// moved, reshaped, made a trigger, its layer changed), the blocks beside it move to their chunk's
+// live body, into the broad phase, before the next step or query.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/EngineModule.h"
@@ -198,7 +199,9 @@ class PhysicsWorld : public EngineModule {
     b2Body* DormantBody(int chunk);
     // The buried box of a cell (if any) goes to its chunk's live body.
     void Wake(int x, int y);
+    // The buried boxes beside a cell that was emptied wake at the next flush (WakeQueued).
     void WakeNeighbours(int x, int y);
+    void WakeQueued();
     b2Fixture* MoveFixture(b2Fixture* f, b2Body* to);
     // A Box2D world cleared of most of what it held (a world of blocks taken away) hands out the
     // nodes of its broad-phase tree in the order they were freed, scattered over the tree's memory,
@@ -228,6 +231,7 @@ class PhysicsWorld : public EngineModule {
     std::vector<Held> held_;
     std::unordered_map<int, b2Body*> dormantBodies_; // per chunk: disabled, holding its buried boxes
     bool dormancy_ = true;
+    std::vector<std::pair<int, int>> wakeAround_; // emptied cells whose buried neighbours are to wake
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> pending_;
     std::vector<Collider2D*> watched_; // placed in the last few steps: checked every step

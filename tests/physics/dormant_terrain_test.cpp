@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/Scene.h"
+#include "engine/physics/TerrainCells.h"
 #include "physics/PhysicsFixture.h"
 
 namespace physics_test {
@@ -223,6 +224,24 @@ TEST_F(DormantTest, ABlockThatGoesBringsTheBuriedBlocksBesideItIntoTheBroadPhase
             Clear();
             Physics2D::ResetLayerCollisionMatrix();
         }
+}
+
+// A pit dug in one go (a block and the one under it taken away in the same frame, as a blast does):
+// the buried blocks around the pit wake before the next step, including those beside a cell whose
+// block went along with its neighbour, so a box dropped in lands at the bottom of the pit.
+TEST_F(DormantTest, APitDugInOneFrameHasLiveGroundAllAround) {
+    std::vector<GameObject*> ground = Ground(0, 6, -5, 0);
+    ASSERT_GT(world.dormantCount(), 0u);
+    GameObject::Destroy(ground[3 * 6 + 5]); // column 3, rows 0 and -1
+    GameObject::Destroy(ground[3 * 6 + 4]);
+    Steps(2); // the frame that takes them away at its end, and the next one's step
+    for (auto [x, y] : {std::pair{2, -1}, {4, -1}, {3, -2}})
+        EXPECT_EQ(world.terrainCells().Dormant(x, y), nullptr) << "cell " << x << ", " << y;
+    GameObject* box = Box("box", {3.05f, 2}, {0.7f, 0.7f});
+    auto* log = box->AddComponent<ContactRecorder>();
+    Steps(60);
+    EXPECT_NEAR(box->position().y, -1.15f, 0.05f) << "resting at the bottom of the pit";
+    EXPECT_GE(log->Count("CEnter:" + CellName(3, -2)), 1u);
 }
 
 // Bodies falling onto, walking over and resting on built ground move step by step as they do over
