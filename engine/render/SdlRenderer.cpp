@@ -296,6 +296,7 @@ void SdlRenderer::Piece(const Sprite& s, float sx, float sy, float sw, float sh,
         if (x1 <= x0 || y1 <= y0) return;
         SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                    static_cast<int>(y1 - y0)};
+        if (software_ && StretchInBands(t, src, r, opt.flipX, opt.flipY)) return;
         if (flip == 0)
             SDL_RenderCopy(renderer_, t, &src, &r);
         else
@@ -305,6 +306,45 @@ void SdlRenderer::Piece(const Sprite& s, float sx, float sy, float sw, float sh,
     SDL_FPoint centre{cx - d.x, cy - d.y};
     SDL_RenderCopyExF(renderer_, t, &src, &d, -static_cast<double>(opt.rotation), &centre,
                       static_cast<SDL_RendererFlip>(flip));
+}
+
+// SDL's software renderer scales a piece that reaches past the screen into a temporary surface of
+// the piece's whole size first (the sky, a few texels stretched over several screens, made it
+// tens of megabytes every frame). A few texels blown up large are drawn instead as one band per
+// texel, each cut to the screen: a band is one texel's colour all over, so cutting it changes
+// nothing, and every band lies inside the screen, which SDL scales directly.
+bool SdlRenderer::StretchInBands(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY) {
+    constexpr int kMostBands = 4096;
+    int outW = 0, outH = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
+    bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outW && dst.y + dst.h <= outH;
+    if (inside || dst.w < src.w || dst.h < src.h || src.w <= 0 || src.h <= 0) return false;
+    // Texel i of a row covers [edge(i), edge(i + 1)) of the piece, rounded as piece edges are.
+    auto edge = [](int origin, int length, int texels, int i) {
+        return origin + static_cast<int>(std::lround(static_cast<double>(i) * length / texels));
+    };
+    auto visible = [&](int origin, int length, int texels, int limit, int& first, int& last) {
+        first = 0;
+        while (first < texels && edge(origin, length, texels, first + 1) <= 0) ++first;
+        last = texels;
+        while (last > first && edge(origin, length, texels, last - 1) >= limit) --last;
+    };
+    int i0, i1, j0, j1;
+    visible(dst.x, dst.w, src.w, outW, i0, i1);
+    visible(dst.y, dst.h, src.h, outH, j0, j1);
+    if (static_cast<long long>(i1 - i0) * (j1 - j0) > kMostBands) return false;
+    for (int j = j0; j < j1; ++j) {
+        int y0 = std::max(0, edge(dst.y, dst.h, src.h, j)), y1 = std::min(outH, edge(dst.y, dst.h, src.h, j + 1));
+        if (y1 <= y0) continue;
+        for (int i = i0; i < i1; ++i) {
+            int x0 = std::max(0, edge(dst.x, dst.w, src.w, i)), x1 = std::min(outW, edge(dst.x, dst.w, src.w, i + 1));
+            if (x1 <= x0) continue;
+            SDL_Rect texel{src.x + (flipX ? src.w - 1 - i : i), src.y + (flipY ? src.h - 1 - j : j), 1, 1};
+            SDL_Rect band{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopy(renderer_, t, &texel, &band);
+        }
+    }
+    return true;
 }
 
 void SdlRenderer::Polygon(const Sprite& s, const Rect& dst, const DrawOptions& opt, const Vec2* uv,

@@ -21,6 +21,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Rect;
 struct SDL_Window;
 struct SDL_Texture;
 
@@ -94,6 +95,8 @@ class SdlRenderer : public Renderer {
     void Bind(int page, Color tint);
     // Draws part of a sprite (source pixels from the sprite's top-left) into part of the destination
     // (pixels from the destination's top-left, screen orientation), turned about `centre` (absolute).
+    // A piece blown up past the screen, drawn texel by texel (software only); false when not such a piece.
+    bool StretchInBands(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY);
     void Piece(const Sprite& s, float sx, float sy, float sw, float sh, float dx, float dy, float dw,
                float dh, const DrawOptions& opt, float dstLeft, float dstTop, float dstW, float dstH,
                float cx, float cy);
