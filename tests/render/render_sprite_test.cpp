@@ -78,6 +78,34 @@ TEST_F(SpriteDrawTest, QuadrantsLandWhereTheOptionsPutThem) {
     }
 }
 
+// A sprite blown up well past the screen (the sky) shows the same texels where the screen cuts it:
+// each 64 x 48 texel of the quad, drawn from (-32, -16), meets its neighbours at the screen's middle.
+TEST_F(SpriteDrawTest, ASpriteBlownUpPastTheScreenKeepsItsTexelsWhereTheyFall) {
+    Start();
+    const engine::Sprite* quad = renderer_->GetSprite("quad");
+    ASSERT_NE(quad, nullptr);
+    DrawOptions plain, flipX, flipY, tinted;
+    flipX.flipX = true;
+    flipY.flipY = true;
+    tinted.tint = {1, 0.5f, 0, 1};
+    const std::pair<const char*, DrawOptions> cases[] = {
+        {"plain", plain}, {"flipX", flipX}, {"flipY", flipY}, {"tint", tinted}};
+    for (const auto& [name, opt] : cases) {
+        SCOPED_TRACE(name);
+        NewFrame();
+        renderer_->DrawSprite(*quad, Rect{16, 24, 8, 8}, opt);
+        EndFrame();
+        // The same sprite drawn small and whole: the colours each quadrant must show.
+        std::array<Uint32, 4> expected = Quadrants();
+        NewFrame();
+        renderer_->DrawSprite(*quad, Rect{-32, -16, 128, 96}, opt);
+        EndFrame();
+        for (auto [x, y, quadrant] : {std::tuple{0, 63, 0}, {31, 32, 0}, {32, 32, 1}, {63, 63, 1},
+                                      {0, 0, 2}, {31, 31, 2}, {32, 31, 3}, {63, 0, 3}})
+            EXPECT_EQ(ScreenPixel(x, y), expected[static_cast<size_t>(quadrant)]) << "at " << x << ", " << y;
+    }
+}
+
 TEST_F(SpriteDrawTest, FillsShowOnlyTheirShare) {
     Start();
     const engine::Sprite* quad = renderer_->GetSprite("quad");
