@@ -316,17 +316,37 @@ bool PhysicsWorld::Buried(const Collider2D* c, int x, int y) const {
     return true;
 }
 
+namespace {
+// Everything a fixture was made with, to make the same one elsewhere.
+b2FixtureDef DefOf(b2Fixture& f) {
+    b2FixtureDef fd;
+    fd.shape = f.GetShape();
+    fd.userData = f.GetUserData();
+    fd.friction = f.GetFriction();
+    fd.restitution = f.GetRestitution();
+    fd.restitutionThreshold = f.GetRestitutionThreshold();
+    fd.density = f.GetDensity();
+    fd.isSensor = f.IsSensor();
+    fd.filter = f.GetFilterData();
+    return fd;
+}
+} // namespace
+
+b2Fixture* PhysicsWorld::MakeFixture(Collider2D* c, b2Body* body, Vec2 center, float angle, Vec2 scale) {
+    physics_detail::ShapeBuffer buffer;
+    b2FixtureDef def;
+    def.shape = c->BuildShape(buffer, center, angle, scale);
+    def.friction = c->friction_;
+    def.restitution = c->bounciness_;
+    def.density = c->density_;
+    def.isSensor = c->isTrigger_;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    return body->CreateFixture(&def);
+}
+
 // Box2D cannot move a fixture to another body: a copy is made there and the old one goes.
 b2Fixture* PhysicsWorld::MoveFixture(b2Fixture* f, b2Body* to) {
-    b2FixtureDef fd;
-    fd.shape = f->GetShape();
-    fd.userData = f->GetUserData();
-    fd.friction = f->GetFriction();
-    fd.restitution = f->GetRestitution();
-    fd.restitutionThreshold = f->GetRestitutionThreshold();
-    fd.density = f->GetDensity();
-    fd.isSensor = f->IsSensor();
-    fd.filter = f->GetFilterData();
+    b2FixtureDef fd = DefOf(*f);
     b2Fixture* moved = to->CreateFixture(&fd);
     f->GetBody()->DestroyFixture(f);
     return moved;
@@ -445,15 +465,7 @@ void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
         if (!wakeAfterBulk_) renewWanted_ = true; // as WakeAround has it for a build's shape
         wakeAfterBulk_ = true;
     } else {
-        physics_detail::ShapeBuffer buffer;
-        b2FixtureDef def;
-        def.shape = c->BuildShape(buffer, center, angle, scale);
-        def.friction = c->friction_;
-        def.restitution = c->bounciness_;
-        def.density = c->density_;
-        def.isSensor = c->isTrigger_;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(c);
-        c->fixture_ = body->CreateFixture(&def);
+        c->fixture_ = MakeFixture(c, body, center, angle, scale);
         WakeAround(c->fixture_);
     }
 
@@ -585,15 +597,7 @@ void PhysicsWorld::MakeHeldFixtures() {
             chunk = c->chunk_;
             live = ChunkBody(chunk);
         }
-        physics_detail::ShapeBuffer buffer;
-        b2FixtureDef def;
-        def.shape = c->BuildShape(buffer, h.center, h.angle, h.scale);
-        def.friction = c->friction_;
-        def.restitution = c->bounciness_;
-        def.density = c->density_;
-        def.isSensor = c->isTrigger_;
-        def.userData.pointer = reinterpret_cast<uintptr_t>(c);
-        c->fixture_ = (buried ? DormantBody(chunk) : live)->CreateFixture(&def);
+        c->fixture_ = MakeFixture(c, buried ? DormantBody(chunk) : live, h.center, h.angle, h.scale);
         if (buried) {
             c->dormant_ = true;
             cells_->SetDormant(x, y, c->fixture_);
@@ -651,15 +655,7 @@ void PhysicsWorld::Renew() {
             fixtures.push_back(f);
         for (auto ft = fixtures.rbegin(); ft != fixtures.rend(); ++ft) {
             b2Fixture* f = *ft;
-            b2FixtureDef fd;
-            fd.shape = f->GetShape();
-            fd.userData = f->GetUserData();
-            fd.friction = f->GetFriction();
-            fd.restitution = f->GetRestitution();
-            fd.restitutionThreshold = f->GetRestitutionThreshold();
-            fd.density = f->GetDensity();
-            fd.isSensor = f->IsSensor();
-            fd.filter = f->GetFilterData();
+            b2FixtureDef fd = DefOf(*f);
             b2Fixture* nf = nb->CreateFixture(&fd);
             Collider2D* c = ColliderOf(nf);
             c->fixture_ = nf;

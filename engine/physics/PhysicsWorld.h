@@ -203,6 +203,8 @@ class PhysicsWorld : public EngineModule {
     void WakeNeighbours(int x, int y);
     void WakeQueued();
     b2Fixture* MoveFixture(b2Fixture* f, b2Body* to);
+    // The collider's fixture on `body`, its shape posed as given.
+    b2Fixture* MakeFixture(Collider2D* c, b2Body* body, Vec2 center, float angle, Vec2 scale);
     // A Box2D world cleared of most of what it held (a world of blocks taken away) hands out the
     // nodes of its broad-phase tree in the order they were freed, scattered over the tree's memory,
     // and the next world built into it pays for that on every proxy, more with every world cleared.
