@@ -314,11 +314,17 @@ void SdlRenderer::Piece(const Sprite& s, float sx, float sy, float sw, float sh,
 // texel, each cut to the screen: a band is one texel's colour all over, so cutting it changes
 // nothing, and every band lies inside the screen, which SDL scales directly.
 bool SdlRenderer::StretchInBands(SDL_Texture* t, const SDL_Rect& src, const SDL_Rect& dst, bool flipX, bool flipY) {
+    // Only texels blown up to 64 pixels or more each, and not too many of them on screen: for a
+    // sprite scaled a few times over (a block at the screen's edge), SDL's own small copy is cheaper
+    // than a call per texel.
     constexpr int kMostBands = 4096;
+    constexpr long long kLeastBandArea = 64;
     int outW = 0, outH = 0;
     if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
     bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outW && dst.y + dst.h <= outH;
-    if (inside || dst.w < src.w || dst.h < src.h || src.w <= 0 || src.h <= 0) return false;
+    if (inside || dst.w < src.w || dst.h < src.h || src.w <= 0 || src.h <= 0 ||
+        static_cast<long long>(dst.w) * dst.h < kLeastBandArea * src.w * src.h)
+        return false;
     // Texel i of a row covers [edge(i), edge(i + 1)) of the piece, rounded as piece edges are.
     auto edge = [](int origin, int length, int texels, int i) {
         return origin + static_cast<int>(std::lround(static_cast<double>(i) * length / texels));
