@@ -319,8 +319,7 @@ bool SdlRenderer::StretchInBands(SDL_Texture* t, const SDL_Rect& src, const SDL_
     // than a call per texel.
     constexpr int kMostBands = 4096;
     constexpr long long kLeastBandArea = 64;
-    int outW = 0, outH = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &outW, &outH) != 0) return false;
+    const int outW = width_, outH = height_;
     bool inside = dst.x >= 0 && dst.y >= 0 && dst.x + dst.w <= outW && dst.y + dst.h <= outH;
     if (inside || dst.w < src.w || dst.h < src.h || src.w <= 0 || src.h <= 0 ||
         static_cast<long long>(dst.w) * dst.h < kLeastBandArea * src.w * src.h)
