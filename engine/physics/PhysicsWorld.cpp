@@ -306,12 +306,17 @@ b2Body* PhysicsWorld::DormantBody(int chunk) {
 // Buried: alone in its cell, and each of the four cells beside it holds just one box of the same
 // layer (the world's contact filter is the layer). A box that touches it has to pass a neighbour.
 bool PhysicsWorld::Buried(const Collider2D* c, int x, int y) const {
-    auto alone = [&](int cx, int cy) { return edges_->UnitsAt(cx, cy) == 1 ? cells_->Unit(cx, cy) : nullptr; };
-    if (alone(x, y) != c) return false;
+    using Cell = physics_detail::TerrainCells::Cell;
+    auto alone = [&](int cx, int cy) -> const Cell* {
+        const Cell* cell = edges_->UnitsAt(cx, cy) == 1 ? cells_->At(cx, cy) : nullptr;
+        return cell && cell->unit ? cell : nullptr;
+    };
+    const Cell* own = alone(x, y);
+    if (!own || own->unit != c) return false;
     constexpr int kSides[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
     for (const auto& d : kSides) {
-        const Collider2D* n = alone(x + d[0], y + d[1]);
-        if (!n || n->layer_ != c->layer_) return false;
+        const Cell* n = alone(x + d[0], y + d[1]);
+        if (!n || n->layer != own->layer) return false;
     }
     return true;
 }
@@ -488,7 +493,7 @@ void PhysicsWorld::Place(Collider2D* c, PlaceMemo& memo) {
         c->edgeRect_ = {lo.x, lo.y, b.size.x, b.size.y};
         edges_->Add(c->edgeRect_);
         c->edgeRegistered_ = true;
-        if (int x, y; InternalEdgeMap::UnitCell(c->edgeRect_, x, y)) cells_->Add(x, y, c);
+        if (int x, y; InternalEdgeMap::UnitCell(c->edgeRect_, x, y)) cells_->Add(x, y, c, c->layer_);
     }
 }
 
@@ -742,6 +747,7 @@ bool PhysicsWorld::Moved(Collider2D* c, ParentMemo& memo) {
         if (c->fixture_) c->fixture_->Refilter();
         // Beside boxes of another layer now: neither it nor they are buried any more.
         if (int x, y; c->edgeRegistered_ && InternalEdgeMap::UnitCell(c->edgeRect_, x, y)) {
+            cells_->SetLayer(x, y, c, layer);
             Wake(x, y);
             WakeNeighbours(x, y);
         }

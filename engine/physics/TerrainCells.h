@@ -24,19 +24,24 @@ class TerrainCells {
     struct Cell {
         Collider2D* unit = nullptr;   // the box placed here last, while it stays
         b2Fixture* dormant = nullptr; // the buried box of this cell, out of the broad phase
+        int layer = -1;               // the unit box's layer, kept here: a build reads every neighbour's
     };
     // How far past a cell's box a query still looks into it: the shape tests decide.
     static constexpr float kMargin = 0.01f;
 
-    void Add(int x, int y, Collider2D* c) {
-        if (Cell* cell = grid_.At(x, y)) cell->unit = c;
+    void Add(int x, int y, Collider2D* c, int layer) {
+        if (Cell* cell = grid_.At(x, y)) {
+            cell->unit = c;
+            cell->layer = layer;
+        }
     }
+    // The unit box of a cell moved to another layer where it stands.
+    void SetLayer(int x, int y, const Collider2D* c, int layer) {
+        if (Cell* cell = grid_.Find(x, y); cell && cell->unit == c) cell->layer = layer;
+    }
+    const Cell* At(int x, int y) const { return grid_.Find(x, y); }
     void Remove(int x, int y, const Collider2D* c) {
         if (Cell* cell = grid_.Find(x, y); cell && cell->unit == c) cell->unit = nullptr;
-    }
-    Collider2D* Unit(int x, int y) const {
-        const Cell* cell = grid_.Find(x, y);
-        return cell ? cell->unit : nullptr;
     }
     b2Fixture* Dormant(int x, int y) const {
         const Cell* cell = grid_.Find(x, y);
